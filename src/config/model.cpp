@@ -1,0 +1,3 @@
+#include "config/model.h"
+
+struct Model Model;
