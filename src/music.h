@@ -1,0 +1,31 @@
+#pragma once
+// Sound events: each is a named tune in media/sound.ini.
+#include "types.h"
+
+enum Music {
+    MUSIC_STARTUP = 0,
+    MUSIC_SHUTDOWN,
+    MUSIC_VOLUME,
+    MUSIC_ALARM1,
+    MUSIC_ALARM2,
+    MUSIC_ALARM3,
+    MUSIC_ALARM4,
+    MUSIC_BATT_ALARM,
+    MUSIC_DONE_BINDING,
+    MUSIC_TIMER_WARNING,
+    MUSIC_KEY_PRESSING,
+    MUSIC_SAVING,
+    MUSIC_MAXLEN,
+    MUSIC_TELEMALARM1,
+    MUSIC_TELEMALARM2,
+    MUSIC_TELEMALARM3,
+    MUSIC_TELEMALARM4,
+    MUSIC_TELEMALARM5,
+    MUSIC_TELEMALARM6,
+    MUSIC_TOTAL,
+};
+
+// Plays the event's tune, replacing any tone that is sounding. Safe to
+// call from the tick: there it only records the request, and the main
+// loop plays it on its next pass.
+void MUSIC_Play(enum Music music);

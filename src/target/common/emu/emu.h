@@ -1,0 +1,11 @@
+#pragma once
+// Hooks between the shared emulator services and the board that hosts
+// them (the FLTK window or the headless driver).
+#include "types.h"
+
+// Let the host process its pending events (window input, read-out refresh).
+void EMU_ProcessEvents(void);
+// Ask the host to show the LCD image again.
+void EMU_RedrawLcd(void);
+// Stop and join the tick, then end the process with `status`.
+[[noreturn]] void EMU_Exit(int status);
