@@ -29,3 +29,6 @@ enum Music {
 // call from the tick: there it only records the request, and the main
 // loop plays it on its next pass.
 void MUSIC_Play(enum Music music);
+
+// Plays a tune that the tick asked for; the main loop calls it on every pass.
+void MUSIC_PlayPending(void);

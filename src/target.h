@@ -23,6 +23,9 @@ void CLOCK_StartTimer(unsigned us, u16 (*cb)(void));
 void CLOCK_StopTimer(void);
 void CLOCK_StartWatchdog(void);
 void CLOCK_ResetWatchdog(void);
+// 1 while the caller runs on the tick (ALARMhandler and what it calls),
+// where nothing may lock, allocate, open files or use stdio.
+int CLOCK_IsTickContext(void);
 
 void RTC_Init(void);
 u32 RTC_GetValue(void);
