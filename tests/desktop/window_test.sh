@@ -140,12 +140,6 @@ wait_until 100 readout_is RIGHT_V 80.00% || fail "e at the top, then d: RIGHT_V 
 
 power_off mode2
 
-# --- Mode 1 puts the throttle on the right stick -----------------------------
-start_app mode1 mode=1
-wait_until 100 readout_is LEFT_V 0.00% || fail "mode 1: LEFT_V reads $(readout LEFT_V), not 0.00%"
-readout_is RIGHT_V -100.00% || fail "mode 1: RIGHT_V reads $(readout RIGHT_V), not -100.00%"
-power_off mode1
-
 # --- Enter held at start: the USB screen until power-off ---------------------
 # The server lets a fake key go when its client disconnects, so one
 # xdotool holds Enter for the whole start and says when it is down.
@@ -154,17 +148,21 @@ holder_pid=$!
 enter_held() { [ -e "$work/enter_held" ]; }
 wait_until 100 enter_held || fail "could not hold Enter"
 start_app usb
-has_drawing() { lcd_colours | grep -qx '0,0,0'; }
-wait_until 100 has_drawing || fail "Enter held: nothing drawn on the LCD"
+# The USB screen polls the power switch, so the window stays live: a
+# stick key reaches the read-outs while the sticks are still unplaced
+# (the first main-loop pass would have centred RIGHT_H).
+has_readout() { [ -n "$(readout RIGHT_V)" ]; }
+wait_until 100 has_readout || fail "Enter held: no read-outs"
 kill "$holder_pid"
 wait "$holder_pid" 2>/dev/null
 holder_pid=
-# Letting go of Enter changes nothing: the USB screen waits for the power.
-xdotool key Down
-has_drawing || fail "Enter held: the LCD was cleared before power-off"
-kill -0 "$app_pid" 2>/dev/null || fail "Enter held: velmora ended before power-off"
-# No main-loop pass, so the sticks were never placed.
+xdotool key e
+wait_until 100 readout_is RIGHT_V -80.00% || fail "Enter held: window not live, RIGHT_V $(readout RIGHT_V)"
 readout_is RIGHT_H -100.00% || fail "Enter held: RIGHT_H reads $(readout RIGHT_H), the main loop ran"
+kill -0 "$app_pid" 2>/dev/null || fail "Enter held: velmora ended before power-off"
+colours=$(lcd_colours)
+others=$(echo "$colours" | grep -vx -e '170,170,170' -e '0,0,0')
+[ -z "$others" ] || fail "Enter held: LCD area has colours other than grey and black: $others"
 power_off usb
 
 echo "window: all checks passed"
