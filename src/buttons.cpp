@@ -35,8 +35,9 @@ static void unlink_action(struct buttonAction* action)
 {
     for (struct buttonAction** link = &buttonHEAD; *link; link = &(*link)->next) {
         if (*link == action) {
+            // action->next is left as it was: a callback that unregisters
+            // itself during delivery must not cut the walk short.
             *link = action->next;
-            action->next = nullptr;
             return;
         }
     }

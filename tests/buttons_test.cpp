@@ -47,12 +47,15 @@ struct Handler {
     std::vector<Event>* log;
     u32 base;
     buttonAction action{};
+    bool leave = false;  // unregisters itself when called, as a closing page does
 };
 
 unsigned record_event(u32 buttons, unsigned flags, void* data)
 {
     Handler* h = (Handler*)data;
     h->log->push_back({h->id, CLOCK_getms() - h->base, buttons, flags});
+    if (h->leave)
+        BUTTON_UnregisterCallback(&h->action);
     return (flags & h->accepts) ? 1 : 0;
 }
 
@@ -270,6 +273,19 @@ TEST_F(ButtonTest, HandlerSeesOnlyItsButtonsAndKinds)
     EXPECT_EQ(describe(log_), describe({{2, 0, ENTER, BUTTON_PRESS},
                                         {2, 100, ENTER, BUTTON_RELEASE},
                                         {1, 605, TRIM, BUTTON_LONGPRESS}}));
+}
+
+TEST_F(ButtonTest, HandlerLeavingDuringDeliveryDoesNotEndTheWalk)
+{
+    start(5000);
+    ConsoleCapture quiet;
+    add(1, ENTER, BUTTON_PRESS, 0).leave = true;
+    add(2, ENTER, BUTTON_PRESS, BUTTON_PRESS);
+    hold(ENTER, 10);
+    hold(ENTER, 10);
+    EXPECT_EQ(describe(log_), describe({{1, 0, ENTER, BUTTON_PRESS},
+                                        {2, 0, ENTER, BUTTON_PRESS},
+                                        {2, 10, ENTER, BUTTON_PRESS}}));
 }
 
 TEST_F(ButtonTest, UnregisteredHandlerGetsNothing)
