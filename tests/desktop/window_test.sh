@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The desktop window end to end, on a private X server: its size and grey
 # LCD, a stick moved by the keyboard reaching the read-outs, the throttle
-# stick of the stick mode starting low, power-off by key, and the USB
-# screen when Enter is held at start.
+# stick of the stick mode starting low, power-off by key, the USB screen
+# when Enter is held at start, and the close dialog.
 #
 # Usage: window_test.sh BUILD_DIR
 # Each run uses a copy of the build's file system, since power-off may
@@ -10,12 +10,13 @@
 set -u
 
 build=$(cd "${1:?build directory}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 bin=$build/velmora
 if [ ! -x "$bin" ]; then
     echo "velmora not built"
     exit 0
 fi
-for tool in Xvfb xdotool xwininfo import convert; do
+for tool in Xvfb xdotool xwininfo import convert python3; do
     if ! command -v "$tool" >/dev/null; then
         echo "FAIL: $tool is missing (scripts/deps.sh installs it)"
         exit 1
@@ -105,16 +106,21 @@ lcd_colours() {
 
 power_off() {
     xdotool key apostrophe
+    wait_exit "$1" "after the power key"
+}
+
+# wait_exit NAME [WHEN]: velmora ends, with status 0.
+wait_exit() {
     local tries=100
     while kill -0 "$app_pid" 2>/dev/null; do
         tries=$((tries - 1))
-        [ "$tries" -le 0 ] && fail "$1: still running after the power key"
+        [ "$tries" -le 0 ] && fail "$1: still running ${2:-}"
         sleep 0.1
     done
     wait "$app_pid"
     local status=$?
     app_pid=
-    [ "$status" -eq 0 ] || fail "$1: exit status $status after the power key"
+    [ "$status" -eq 0 ] || fail "$1: exit status $status ${2:-}"
 }
 
 # --- Normal start in stick mode 2 ---------------------------------------
@@ -164,5 +170,21 @@ colours=$(lcd_colours)
 others=$(echo "$colours" | grep -vx -e '170,170,170' -e '0,0,0')
 [ -z "$others" ] || fail "Enter held: LCD area has colours other than grey and black: $others"
 power_off usb
+
+# --- Closing the window asks; its plain Exit ends with status 0 -----------
+start_app close
+python3 "$here/wm_close.py" "$win" || fail "close: could not ask the window to close"
+dialog_up() {
+    dialog=$(xdotool search --onlyvisible --maxdepth 1 --class FLTK | grep -vx "$win" | head -n 1)
+    [ -n "$dialog" ]
+}
+wait_until 100 dialog_up || fail "close: no dialog appeared"
+kill -0 "$app_pid" 2>/dev/null || fail "close: velmora ended without asking"
+eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dlg_x=" $NF} /Absolute upper-left Y/ {print "dlg_y=" $NF}')"
+xdotool mousemove $((dlg_x + 20)) $((dlg_y + 20))
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+# Return takes the dialog's default button, the plain "Exit".
+xdotool key Return
+wait_exit close
 
 echo "window: all checks passed"
