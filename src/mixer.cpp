@@ -214,8 +214,9 @@ void MIXER_EvalMixers(volatile s16* values)
 
 // ---- Swash plate ------------------------------------------------------------------
 
-// The swash sums and mixes saturate at the 16-bit limits: a wrapped servo
-// command would throw the swash to the opposite end.
+// The swash outputs saturate at the 16-bit limits: a wrapped servo
+// command would throw the swash plate to the opposite end. The sums are
+// taken in 32 bits so that only a result truly out of range is cut.
 static s16 sat(s32 v) { return (s16)clamp_s16(v); }
 
 s16 MIXER_CreateCyclicOutput(volatile s16* values, unsigned n)
@@ -225,49 +226,50 @@ s16 MIXER_CreateCyclicOutput(volatile s16* values, unsigned n)
     // An unknown type (a damaged file) mixes nothing, like no swash.
     if (Model.swash_type == SWASH_TYPE_NONE || Model.swash_type > SWASH_TYPE_LAST)
         return values[MIXER_SRC_VIRT + n - 1];
-    s16 a = values[MIXER_SRC_VIRT + 0];
-    s16 e = values[MIXER_SRC_VIRT + 1];
-    s16 c = values[MIXER_SRC_VIRT + 2];
+    s32 a = values[MIXER_SRC_VIRT + 0];
+    s32 e = values[MIXER_SRC_VIRT + 1];
+    s32 c = values[MIXER_SRC_VIRT + 2];
     if (Model.swash_invert & 0x01)
-        e = sat(-e);
+        e = -e;
     if (Model.swash_invert & 0x02)
-        a = sat(-a);
+        a = -a;
     if (Model.swash_invert & 0x04)
-        c = sat(-c);
+        c = -c;
 
+    s32 out[3];
     if (Model.swash_type == SWASH_TYPE_LAST) {
-        const s16 out[3] = {a, e, c};
-        return out[n - 1];
+        out[0] = a;
+        out[1] = e;
+        out[2] = c;
+        return sat(out[n - 1]);
     }
-    a = sat(Model.swashmix[0] * a / 100);
-    e = sat(Model.swashmix[1] * e / 100);
-    c = sat(Model.swashmix[2] * c / 100);
-
-    s16 out[3];
+    a = Model.swashmix[0] * a / 100;
+    e = Model.swashmix[1] * e / 100;
+    c = Model.swashmix[2] * c / 100;
     switch (Model.swash_type) {
     case SWASH_TYPE_120:
-        out[0] = sat(c - e);
-        out[1] = sat(sat(c + a) + e / 2);
-        out[2] = sat(sat(c - a) + e / 2);
+        out[0] = c - e;
+        out[1] = c + a + e / 2;
+        out[2] = c - a + e / 2;
         break;
     case SWASH_TYPE_120X:
-        out[0] = sat(c - a);
-        out[1] = sat(sat(c + e) + a / 2);
-        out[2] = sat(sat(c - e) + a / 2);
+        out[0] = c - a;
+        out[1] = c + e + a / 2;
+        out[2] = c - e + a / 2;
         break;
     case SWASH_TYPE_140:
-        out[0] = sat(c - e);
-        out[1] = sat(sat(c + e) + a);
-        out[2] = sat(sat(c + e) - a);
+        out[0] = c - e;
+        out[1] = c + e + a;
+        out[2] = c + e - a;
         break;
     case SWASH_TYPE_90:
     default:
-        out[0] = sat(c - e);
-        out[1] = sat(c + a);
-        out[2] = sat(c - a);
+        out[0] = c - e;
+        out[1] = c + a;
+        out[2] = c - a;
         break;
     }
-    return out[n - 1];
+    return sat(out[n - 1]);
 }
 
 // ---- Limits -------------------------------------------------------------------------
