@@ -39,7 +39,7 @@ TEST_F(MixerSwash, CyclicOutputs)
         {"a sum back in range is exact", SWASH_TYPE_120, 0, {100, 100, 100}, 5000, 10000, -30000, {-32768, -20000, -30000}},
         {"inverting -32768 saturates", SWASH_TYPE_LAST, 1, {0, 0, 0}, 0, -32768, 0, {0, 32767, 0}},
         {"mix over 100 % saturates", SWASH_TYPE_90, 0, {200, 100, 100}, 20000, 0, 0, {0, 32767, -32768}},
-        {"unknown type mixes nothing", (SwashType)9, 7, {100, 100, 100}, 2000, 4000, 6000, {2000, 4000, 6000}},
+        {"unknown type mixes nothing", (SwashType)7, 7, {100, 100, 100}, 2000, 4000, 6000, {2000, 4000, 6000}},
     };
     for (const auto& k : cases) {
         Model.swash_type = k.type;
