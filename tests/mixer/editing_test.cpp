@@ -1,6 +1,7 @@
 #include <string>
 
 #include "mixer/mixer_fixture.h"
+#include "support/console_capture.h"
 
 namespace {
 
@@ -106,9 +107,11 @@ TEST_F(MixerEditing, NoRoomLeavesTheListAndSaysSo)
     static Mixer many[NUM_MIXERS + 1];
     for (auto& m : many)
         m = line(0, SRC_AIL);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(MIXER_SetMixers(many, NUM_MIXERS + 1), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Need 89 free mixers, but only 88 are available\n");
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(MIXER_SetMixers(many, NUM_MIXERS + 1), 0);
+        EXPECT_EQ(console.finish(), "Need 89 free mixers, but only 88 are available\n");
+    }
     EXPECT_EQ(list(), "");
     EXPECT_EQ(MIXER_EditInProgress(), 0) << "the guard is released on the early return";
 
@@ -116,9 +119,11 @@ TEST_F(MixerEditing, NoRoomLeavesTheListAndSaysSo)
     for (unsigned i = 0; i < 80; i++)
         Model.mixers[i] = line(1, SRC_ELE);
     Model.mixers[80] = line(0, SRC_THR);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(MIXER_SetMixers(many, 9), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Need 9 free mixers, but only 8 are available\n");
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(MIXER_SetMixers(many, 9), 0);
+        EXPECT_EQ(console.finish(), "Need 9 free mixers, but only 8 are available\n");
+    }
     EXPECT_EQ(Model.mixers[80].src, SRC_THR) << "unchanged";
     ASSERT_EQ(MIXER_SetMixers(many, 8), 1);
     Mixer out[NUM_MIXERS];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mixer/mixer_fixture.h"
+#include "support/console_capture.h"
 
 static std::atomic<bool> counting{false};
 static std::atomic<unsigned> allocations{0};
@@ -64,7 +65,7 @@ TEST_F(MixerRealtime, FullComputationAllocatesAndPrintsNothing)
     Model.num_ppmin = (PPM_IN_SOURCE << 6) | 8;
     ppmSync = 1;
 
-    testing::internal::CaptureStdout();
+    ConsoleCapture console;  // the firmware's console writes file descriptor 1
     testing::internal::CaptureStderr();
     counting = true;
     for (int run = 0; run < 200; run++) {
@@ -76,7 +77,7 @@ TEST_F(MixerRealtime, FullComputationAllocatesAndPrintsNothing)
         tick();
     }
     counting = false;
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = console.finish();
     const std::string err = testing::internal::GetCapturedStderr();
     ppmSync = 0;
 

@@ -1,7 +1,6 @@
 #include "mixer/mixer_fixture.h"
 #include "mixer/trim_sounds.h"
 #include "buttons.h"
-#include "placeholders_mixer.h"
 
 namespace {
 
@@ -15,13 +14,53 @@ protected:
         t.neg = BUT_TRIM_RH_NEG;
         t.pos = BUT_TRIM_RH_POS;
         t.step = 1;
-        PLACEHOLDER_MixerClearInterrupts();
         // Make sure the last off-centre beep lies well in the past.
         HEADLESS_SetMs(5000);
         press(BUT_TRIM_RH_POS);
         Model.trims[0].value[0] = 0;
         HEADLESS_AddMs(1000);
         clear_beeps();
+    }
+
+    void TearDown() override
+    {
+        // Leave the registration linked but matching no button, so later
+        // tests' handlers see neither events taken nor overlap warnings.
+        gui.buttons = 0;
+        memset(Model.trims, 0, sizeof(Model.trims));
+        MIXER_RegisterTrimButtons();
+    }
+
+    // The button module remembers the last change of the mask across
+    // tests. Walk the clock a full circle forward in steps below 2^30 ms,
+    // toggling a bit no handler listens to, so that change lies just
+    // behind the clock whatever earlier tests left.
+    static void settle_buttons()
+    {
+        const u32 spare_bit = 1u << 20;
+        for (int i = 0; i < 6; i++) {
+            HEADLESS_AddMs(0x30000000u);
+            gui.buttons = 0;
+            BUTTON_Handler();
+            gui.buttons = spare_bit;
+            BUTTON_Handler();
+            gui.buttons = 0;
+            BUTTON_Handler();
+        }
+    }
+
+    // Holds `button` for `ms`, scanning every 5 ms as the main loop does,
+    // then releases it.
+    static void hold(unsigned button, u32 ms)
+    {
+        gui.buttons = CHAN_ButtonMask(button);
+        for (u32 t = 0; t < ms; t += 5) {
+            BUTTON_Handler();
+            HEADLESS_AddMs(5);
+        }
+        gui.buttons = 0;
+        BUTTON_Handler();
+        HEADLESS_AddMs(5);
     }
 
     static unsigned press(unsigned button, unsigned flags = BUTTON_PRESS)
@@ -45,30 +84,31 @@ TEST_F(MixerTrims, StepsDownThroughTheCentreWithBeeps)
     EXPECT_EQ(seen, (std::vector<s8>{2, 1, 0, -1}));
     // Volume 5 x 10; towards the centre 1000 Hz, the centre 3951 Hz, away 1300 Hz.
     EXPECT_EQ(beeps(), (std::vector<TrimBeep>{{1000, 50, 100}, {1000, 50, 100}, {3951, 50, 100}, {1300, 50, 100}}));
-    EXPECT_EQ(PLACEHOLDER_MixerInterrupts(), 0u) << "no long press to stop";
 }
 
-TEST_F(MixerTrims, LongPressStopsAtTheCentreAndAtTheEnds)
+// Through the button module: a held button repeats every 100 ms after
+// 500 ms, and the trim stops that repeat at the centre and at the ends.
+TEST_F(MixerTrims, HoldingStopsAtTheCentreAndAtTheEnds)
 {
+    settle_buttons();
+    MIXER_RegisterTrimButtons();
     Model.trims[0].value[0] = 3;
-    press(BUT_TRIM_RH_NEG, BUTTON_LONGPRESS);  // 3 - 9 crosses the centre
-    EXPECT_EQ(value(), 0);
-    EXPECT_EQ(PLACEHOLDER_MixerInterrupts(), 1u);
+    hold(BUT_TRIM_RH_NEG, 1000);  // press: 2; first repeat: 2 - 9 crosses to 0
+    EXPECT_EQ(value(), 0) << "repeats stopped at the centre";
+    hold(BUT_TRIM_RH_NEG, 100);
+    EXPECT_EQ(value(), -1) << "a new press moves on";
 
     Model.trims[0].value[0] = 95;
-    press(BUT_TRIM_RH_POS, BUTTON_LONGPRESS);
+    HEADLESS_AddMs(1000);
+    clear_beeps();
+    hold(BUT_TRIM_RH_POS, 1000);  // press: 96; first repeat: 105 held at 100
     EXPECT_EQ(value(), 100);
-    EXPECT_EQ(PLACEHOLDER_MixerInterrupts(), 2u);
+    // Further repeats at the end would beep again (2000 Hz, every 200 ms).
+    EXPECT_EQ(beeps(), (std::vector<TrimBeep>{{1300, 50, 100}, {2000, 50, 100}}));
 
     Model.trims[0].value[0] = -50;
-    press(BUT_TRIM_RH_NEG, BUTTON_LONGPRESS);
-    EXPECT_EQ(value(), -59);
-    EXPECT_EQ(PLACEHOLDER_MixerInterrupts(), 2u) << "no end reached";
-
-    Model.trims[0].value[0] = 100;
-    press(BUT_TRIM_RH_POS);  // a short press at the end: held, nothing to stop
-    EXPECT_EQ(value(), 100);
-    EXPECT_EQ(PLACEHOLDER_MixerInterrupts(), 2u);
+    hold(BUT_TRIM_RH_NEG, 800);  // press -51, repeats at 505, 605, 705: -78
+    EXPECT_EQ(value(), -78) << "away from the ends the repeat goes on";
 }
 
 TEST_F(MixerTrims, StepSizes)
@@ -218,17 +258,24 @@ TEST_F(MixerTrims, TrimAsSwitchGatesAMixer)
     EXPECT_EQ(MIXER_GetChannel(12, APPLY_ALL), 10000);
 }
 
-TEST_F(MixerTrims, RegistersTheUnionOfTrimButtons)
+TEST_F(MixerTrims, RegisteredButtonsReachEveryTrim)
 {
+    settle_buttons();
+    Model.trims[1].src = SRC_ELE;
     Model.trims[1].pos = BUT_TRIM_LV_POS;
     Model.trims[1].neg = BUT_TRIM_LV_NEG;
+    Model.trims[1].step = 1;
+    Model.trims[2].src = SRC_THR;
     Model.trims[2].pos = 200;  // a damaged file: no such button
+    Model.trims[2].step = 1;
     MIXER_RegisterTrimButtons();
-    const buttonAction* reg = PLACEHOLDER_MixerRegistration();
-    ASSERT_NE(reg, nullptr);
-    EXPECT_EQ(reg->button, 0xC3u);
-    EXPECT_EQ(reg->flags, BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS);
-    EXPECT_EQ(reg->callback, &MIXER_UpdateTrim);
+    hold(BUT_TRIM_LV_POS, 50);
+    hold(BUT_TRIM_LV_POS, 50);
+    hold(BUT_TRIM_RH_NEG, 50);
+    hold(BUT_TRIM_RV_POS, 50);  // registered by no trim
+    EXPECT_EQ(Model.trims[1].value[0], 2);
+    EXPECT_EQ(Model.trims[0].value[0], -1);
+    EXPECT_EQ(Model.trims[2].value[0], 0);
 }
 
 TEST_F(MixerTrims, UnassignedButtonsTouchNoTrim)

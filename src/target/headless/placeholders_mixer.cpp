@@ -1,15 +1,7 @@
 // Stand-ins for board services the mixer needs before their modules are
 // in the tree.
-#include <cstdarg>
-#include <cstdio>
-
 #include "target.h"
 #include "placeholders_mixer_tones.h"
-
-// placeholder until the trainer input driver lands: no signal on the desktop.
-volatile s16 ppmChannels[8];
-volatile u8 ppmSync;
-volatile u8 ppmin_num_channels;
 
 static struct MixerToneCall tone_calls[MIXER_TONE_LOG_SIZE];
 static unsigned num_tone_calls;
@@ -32,21 +24,3 @@ void SOUND_StartWithoutVibrating(unsigned msec, u16 (*next_note_cb)(void))
 unsigned PLACEHOLDER_MixerToneCount(void) { return num_tone_calls; }
 const struct MixerToneCall* PLACEHOLDER_MixerTones(void) { return tone_calls; }
 void PLACEHOLDER_MixerClearTones(void) { num_tone_calls = 0; }
-
-// placeholder until the formatter lands
-void tfp_printf(const char* fmt, ...)
-{
-    va_list va;
-    va_start(va, fmt);
-    vprintf(fmt, va);
-    va_end(va);
-}
-
-// placeholder until the formatter lands
-void tfp_sprintf(char* s, const char* fmt, ...)
-{
-    va_list va;
-    va_start(va, fmt);
-    vsprintf(s, fmt, va);
-    va_end(va);
-}
