@@ -6,6 +6,10 @@
 
 #include "curves.h"
 
+// The fuzz build lets the undefined-behaviour checks recover; a finding
+// must stop the run instead of scrolling past.
+extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+
 static void require(bool ok)
 {
     if (!ok)
