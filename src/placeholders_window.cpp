@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "types.h"
-#include "mixer.h"
 
 // placeholder until inputs lands
 const char* INPUT_SourceName(char* str, unsigned src)
@@ -24,6 +23,3 @@ u8 CONFIG_SaveModelIfNeeded(void) { return 1; }
 
 // placeholder until config (tx file) lands
 void CONFIG_SaveTxIfNeeded(void) {}
-
-// placeholder until mixer lands
-volatile s16 Channels[NUM_OUT_CHANNELS];
