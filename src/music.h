@@ -32,3 +32,7 @@ void MUSIC_Play(enum Music music);
 
 // Plays a tune that the tick asked for; the main loop calls it on every pass.
 void MUSIC_PlayPending(void);
+
+// The tone generator's next-note callback: sets the next note's frequency
+// and returns its duration in ms, or 0 at the end of the tune.
+u16 next_note_cb(void);
