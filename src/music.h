@@ -31,6 +31,9 @@ enum Music {
 void MUSIC_Play(enum Music music);
 
 // Plays a tune that the tick asked for; the main loop calls it on every pass.
+// Requests made between two passes collapse into one: the lowest-numbered
+// event among them plays, the others are dropped. A tune played by the main
+// thread itself drops the requests made before it.
 void MUSIC_PlayPending(void);
 
 // The tone generator's next-note callback: sets the next note's frequency

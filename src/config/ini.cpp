@@ -43,7 +43,7 @@ int ini_parse_file(FILE* file, ini_handler handler, void* user)
 {
     char line[INI_MAX_LINE];
     char section[INI_MAX_SECTION] = "";
-    // Kept for parity with the file layout; nothing reads it.
+    // The last key handed to the handler; nothing reads it yet.
     char prev_name[INI_MAX_NAME] = "";
     int lineno = 0;
     int error = 0;
@@ -91,7 +91,6 @@ int ini_parse_file(FILE* file, ini_handler handler, void* user)
         if (bad && !error)
             error = lineno;
     }
-    (void)prev_name;
     return error;
 }
 
