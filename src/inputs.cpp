@@ -16,16 +16,17 @@
 struct InputName {
     const char* base;
     s8 pos;  // -1 for a stick
+    u8 sw;   // which switch a position belongs to; 0 for a stick
 };
 
 // Inputs 1..14; the switch positions of one switch are consecutive.
 static constexpr InputName input_names[INP_LAST] = {
-    {"None", -1},
-    {"AIL", -1}, {"ELE", -1}, {"THR", -1}, {"RUD", -1},
-    {"HOLD", 0}, {"HOLD", 1},
-    {"FMODE", 0}, {"FMODE", 1},
-    {"SW A", 0}, {"SW A", 1}, {"SW A", 2},
-    {"SW B", 0}, {"SW B", 1}, {"SW B", 2},
+    {"None", -1, 0},
+    {"AIL", -1, 0}, {"ELE", -1, 0}, {"THR", -1, 0}, {"RUD", -1, 0},
+    {"HOLD", 0, 1}, {"HOLD", 1, 1},
+    {"FMODE", 0, 2}, {"FMODE", 1, 2},
+    {"SW A", 0, 3}, {"SW A", 1, 3}, {"SW A", 2, 3},
+    {"SW B", 0, 4}, {"SW B", 1, 4}, {"SW B", 2, 4},
 };
 
 const char* const tx_stick_names[4] = {"RIGHT_H", "LEFT_V", "RIGHT_V", "LEFT_H"};
@@ -89,7 +90,7 @@ static bool is_switch_pos(unsigned src) { return is_input((int)src) && input_nam
 
 static bool same_switch(unsigned a, unsigned b)
 {
-    return is_switch_pos(a) && is_switch_pos(b) && input_names[a].base == input_names[b].base;
+    return is_switch_pos(a) && is_switch_pos(b) && input_names[a].sw == input_names[b].sw;
 }
 
 char* _get_source_name(char* str, unsigned src, int switchname, int ignore_rename)
