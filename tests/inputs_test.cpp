@@ -79,6 +79,16 @@ TEST_F(Inputs, FullLengthVirtualNameStaysInBuffer)
     EXPECT_STREQ(INPUT_SourceName(buf, 0x80 | 27), "!ABCDEFGHIJ");
     for (size_t i = INPUT_NAME_SIZE; i < sizeof(buf); i++)
         EXPECT_EQ(buf[i], 0x55) << "byte " << i << " written beyond the name";
+
+    // No source number, valid or not, makes a longer name.
+    for (auto& name : Model.virtname)
+        memset(name, 'N', VIRT_NAME_LEN);
+    for (unsigned src = 0; src < 256; src++) {
+        memset(buf, 0x55, sizeof(buf));
+        INPUT_SourceName(buf, src);
+        EXPECT_LT(strnlen(buf, sizeof(buf)), (size_t)INPUT_NAME_SIZE) << "source " << src;
+        EXPECT_EQ(buf[INPUT_NAME_SIZE], 0x55) << "source " << src;
+    }
 }
 
 TEST_F(Inputs, SwitchPositions)
@@ -200,6 +210,28 @@ TEST_F(Inputs, SelectSourceSkipsMissingInputs)
         EXPECT_EQ(INPUT_SelectSource(c.src, c.dir, &changed), c.result);
         EXPECT_EQ(changed, c.changed);
         EXPECT_EQ(INPUT_SelectSource(c.src, c.dir, nullptr), c.result);
+    }
+}
+
+// Whatever a selector starts from, it never lands on a missing input or
+// outside the source numbers.
+TEST_F(Inputs, SelectorsStayOnExistingSources)
+{
+    for (const char* cfg : {"3x2", "2x2", "3x1", ""}) {
+        CHAN_SetSwitchCfg(cfg);
+        for (int src = 0; src <= 44; src++) {
+            for (int dir = -2; dir <= 2; dir++) {
+                SCOPED_TRACE(std::string("cfg '") + cfg + "' src " + std::to_string(src) + " dir " +
+                             std::to_string(dir));
+                for (int result : {INPUT_SelectSource(src, dir, nullptr), INPUT_SelectAbbrevSource(src, dir)}) {
+                    EXPECT_GE(result, 0);
+                    EXPECT_LE(result, 44);
+                    if (result >= 1 && result <= 14) {
+                        EXPECT_FALSE(Transmitter.ignore_src & (1u << result)) << "landed on " << result;
+                    }
+                }
+            }
+        }
     }
 }
 
