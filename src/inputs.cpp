@@ -93,7 +93,7 @@ static bool same_switch(unsigned a, unsigned b)
     return is_switch_pos(a) && is_switch_pos(b) && input_names[a].sw == input_names[b].sw;
 }
 
-char* _get_source_name(char* str, unsigned src, int switchname, int ignore_rename)
+const char* _get_source_name(char* str, unsigned src, int switchname, int ignore_rename)
 {
     NameBuf b{str, 0};
     str[0] = '\0';
@@ -128,13 +128,13 @@ char* _get_source_name(char* str, unsigned src, int switchname, int ignore_renam
     return str;
 }
 
-char* INPUT_SourceName(char* str, unsigned src) { return _get_source_name(str, src, 1, 0); }
+const char* INPUT_SourceName(char* str, unsigned src) { return _get_source_name(str, src, 1, 0); }
 
-char* INPUT_SourceNameReal(char* str, unsigned src) { return _get_source_name(str, src, 1, 1); }
+const char* INPUT_SourceNameReal(char* str, unsigned src) { return _get_source_name(str, src, 1, 1); }
 
-char* INPUT_SourceNameAbbrevSwitch(char* str, unsigned src) { return _get_source_name(str, src, 0, 0); }
+const char* INPUT_SourceNameAbbrevSwitch(char* str, unsigned src) { return _get_source_name(str, src, 0, 0); }
 
-char* INPUT_SourceNameAbbrevSwitchReal(char* str, unsigned src)
+const char* INPUT_SourceNameAbbrevSwitchReal(char* str, unsigned src)
 {
     return _get_source_name(str, src, 0, 1);
 }

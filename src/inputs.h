@@ -31,12 +31,12 @@ enum {
 // Name of `src` into `str` (at least INPUT_NAME_SIZE bytes). `switchname`
 // 1 appends the position number to switch inputs; `ignore_rename` 1 names
 // virtual channels by number even when the model names them.
-char* _get_source_name(char* str, unsigned src, int switchname, int ignore_rename);
+const char* _get_source_name(char* str, unsigned src, int switchname, int ignore_rename);
 
-char* INPUT_SourceName(char* str, unsigned src);
-char* INPUT_SourceNameReal(char* str, unsigned src);
-char* INPUT_SourceNameAbbrevSwitch(char* str, unsigned src);
-char* INPUT_SourceNameAbbrevSwitchReal(char* str, unsigned src);
+const char* INPUT_SourceName(char* str, unsigned src);
+const char* INPUT_SourceNameReal(char* str, unsigned src);
+const char* INPUT_SourceNameAbbrevSwitch(char* str, unsigned src);
+const char* INPUT_SourceNameAbbrevSwitchReal(char* str, unsigned src);
 
 // Position number (0..2) of a switch input, -1 for anything else. The
 // invert bit is ignored.

@@ -29,7 +29,7 @@ protected:
     struct Transmitter saved_tx;
 };
 
-std::string name_of(char* (*fn)(char*, unsigned), unsigned src)
+std::string name_of(const char* (*fn)(char*, unsigned), unsigned src)
 {
     char buf[INPUT_NAME_SIZE];
     return fn(buf, src);
