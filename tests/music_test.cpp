@@ -13,6 +13,7 @@
 #include "config/ini.h"
 #include "config/tx.h"
 #include "placeholders_inputs.h"
+#include "support/console_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -182,18 +183,16 @@ TEST_F(MusicTest, DurationsAndNames)
 
 TEST_F(MusicTest, MissingFileOrSectionIsSilent)
 {
-    ::testing::internal::CaptureStdout();
+    ConsoleCapture missing_file;
     MUSIC_Play(MUSIC_STARTUP);
-    fflush(stdout);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR: Could not read media/sound.ini\n");
+    EXPECT_EQ(missing_file.finish(), "ERROR: Could not read media/sound.ini\n");
     EXPECT_EQ(kinds(), "T");
 
     write_sounds("[startup]\nc1=100\n");
     PLACEHOLDER_ClearSoundCalls();
-    ::testing::internal::CaptureStdout();
+    ConsoleCapture missing_section;
     MUSIC_Play(MUSIC_TELEMALARM6);
-    fflush(stdout);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(missing_section.finish(), "");
     EXPECT_EQ(kinds(), "T");
 
     PLACEHOLDER_ClearSoundCalls();

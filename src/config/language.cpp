@@ -2,6 +2,8 @@
 // translations.
 #include "config/language.h"
 
+#include "misc.h"
+
 // The shared scratch text of the pages and dialogs; main thread only.
 char tempstring[400];
 

@@ -1,7 +1,4 @@
 // Board services the sound events need before their own modules exist.
-#include <cstdarg>
-#include <cstdio>
-
 #include "target.h"
 #include "placeholders_inputs.h"
 
@@ -37,12 +34,3 @@ void SOUND_Stop(void) { record('T', 0, 0, nullptr); }
 
 // placeholder until the core clock module lands
 int CLOCK_IsTickContext(void) { return tick_context; }
-
-// placeholder until the formatter module lands
-void tfp_printf(const char* fmt, ...)
-{
-    va_list va;
-    va_start(va, fmt);
-    vprintf(fmt, va);
-    va_end(va);
-}
