@@ -19,6 +19,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The board's record of tone calls: 'F' SOUND_SetFrequency (a = Hz, b =
+// volume), 'S' SOUND_Start (a = ms), 'T' SOUND_Stop.
+std::vector<SoundCall> sound_calls()
+{
+    unsigned n = PLACEHOLDER_SoundCallCount();
+    const SoundCall* calls = PLACEHOLDER_SoundCalls();
+    return std::vector<SoundCall>(calls, calls + (n < MAX_SOUND_CALLS ? n : MAX_SOUND_CALLS));
+}
+
+void clear_sound_calls() { PLACEHOLDER_ClearSoundCalls(); }
+
+void set_tick_context(int on) { PLACEHOLDER_SetTickContext(on); }
+
 struct Tone {
     unsigned freq, volume, ms;
     bool operator==(const Tone&) const = default;
@@ -41,13 +54,13 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "media");
         fs::current_path(dir);
-        PLACEHOLDER_SetTickContext(0);
+        set_tick_context(0);
         MUSIC_PlayPending();  // nothing left over from another test
-        PLACEHOLDER_ClearSoundCalls();
+        clear_sound_calls();
     }
     void TearDown() override
     {
-        PLACEHOLDER_SetTickContext(0);
+        set_tick_context(0);
         MUSIC_PlayPending();
         fs::current_path(old_cwd);
         fs::remove_all(dir);
@@ -64,10 +77,9 @@ protected:
     std::vector<Tone> tune_played()
     {
         std::vector<Tone> tones;
-        const SoundCall* calls = PLACEHOLDER_SoundCalls();
-        unsigned n = PLACEHOLDER_SoundCallCount();
+        const std::vector<SoundCall> calls = sound_calls();
         u16 (*cb)(void) = nullptr;
-        for (unsigned i = 0; i + 1 < n; i++) {
+        for (size_t i = 0; i + 1 < calls.size(); i++) {
             if (calls[i].kind == 'F' && calls[i + 1].kind == 'S') {
                 tones.push_back({calls[i].a, calls[i].b, calls[i + 1].a});
                 cb = calls[i + 1].cb;
@@ -76,14 +88,18 @@ protected:
         if (!cb)
             return tones;
         for (int guard = 0; guard < 300; guard++) {
-            PLACEHOLDER_ClearSoundCalls();
+            clear_sound_calls();
             u16 ms = cb();
             if (ms == 0) {
-                EXPECT_EQ(PLACEHOLDER_SoundCallCount(), 0u) << "the end of a tune sets no tone";
+                EXPECT_TRUE(sound_calls().empty()) << "the end of a tune sets no tone";
                 break;
             }
-            EXPECT_EQ(PLACEHOLDER_SoundCallCount(), 1u);
-            const SoundCall& f = PLACEHOLDER_SoundCalls()[0];
+            const std::vector<SoundCall> after = sound_calls();
+            if (after.size() != 1u) {
+                ADD_FAILURE() << "a note change makes " << after.size() << " tone calls, not 1";
+                break;
+            }
+            const SoundCall& f = after[0];
             EXPECT_EQ(f.kind, 'F');
             tones.push_back({f.a, f.b, ms});
         }
@@ -93,8 +109,8 @@ protected:
     std::string kinds()
     {
         std::string k;
-        for (unsigned i = 0; i < PLACEHOLDER_SoundCallCount(); i++)
-            k += PLACEHOLDER_SoundCalls()[i].kind;
+        for (const SoundCall& c : sound_calls())
+            k += c.kind;
         return k;
     }
 
@@ -163,7 +179,7 @@ TEST_F(MusicTest, VolumeRules)
             text += std::string("volume=") + c.key + "\n";
         text += "c1=100\nd1=100\n";
         write_sounds(text);
-        PLACEHOLDER_ClearSoundCalls();
+        clear_sound_calls();
         MUSIC_Play(MUSIC_SAVING);
         std::vector<Tone> tones = tune_played();
         ASSERT_EQ(tones.size(), 2u);
@@ -189,13 +205,13 @@ TEST_F(MusicTest, MissingFileOrSectionIsSilent)
     EXPECT_EQ(kinds(), "T");
 
     write_sounds("[startup]\nc1=100\n");
-    PLACEHOLDER_ClearSoundCalls();
+    clear_sound_calls();
     ConsoleCapture missing_section;
     MUSIC_Play(MUSIC_TELEMALARM6);
     EXPECT_EQ(missing_section.finish(), "");
     EXPECT_EQ(kinds(), "T");
 
-    PLACEHOLDER_ClearSoundCalls();
+    clear_sound_calls();
     MUSIC_Play(MUSIC_TOTAL);
     EXPECT_EQ(kinds(), "");
 }
@@ -223,19 +239,19 @@ TEST_F(MusicTest, NewTuneReplacesOldOne)
     write_sounds("[startup]\nc1=100\nd1=100\ne1=100\n[shutdown]\ng1=100\na1=200\n[volume]\nb1=50\n");
     MUSIC_Play(MUSIC_STARTUP);
     next_note_cb();
-    PLACEHOLDER_ClearSoundCalls();
+    clear_sound_calls();
     MUSIC_Play(MUSIC_SHUTDOWN);
     EXPECT_EQ(kinds(), "TFS");
     EXPECT_EQ(tune_played(), (std::vector<Tone>{{784, 100, 100}, {880, 100, 200}}));
 
     for (int i = 0; i < 5; i++)
         next_note_cb();
-    PLACEHOLDER_ClearSoundCalls();
+    clear_sound_calls();
     MUSIC_Play(MUSIC_STARTUP);
     EXPECT_EQ(tune_played(), (std::vector<Tone>{{523, 100, 100}, {587, 100, 100}, {659, 100, 100}}));
 
     // A one-note tune ends at the first callback.
-    PLACEHOLDER_ClearSoundCalls();
+    clear_sound_calls();
     MUSIC_Play(MUSIC_VOLUME);
     EXPECT_EQ(tune_played(), (std::vector<Tone>{{988, 100, 50}}));
 }
@@ -243,34 +259,34 @@ TEST_F(MusicTest, NewTuneReplacesOldOne)
 TEST_F(MusicTest, TickRequestsWaitForTheMainLoop)
 {
     write_sounds("[alarm2]\nc2=100\n[alarm3]\nd2=100\n[done_binding]\ne2=100\n[telem_alarm1]\nf2=100\n");
-    PLACEHOLDER_SetTickContext(1);
+    set_tick_context(1);
     MUSIC_Play(MUSIC_DONE_BINDING);
     EXPECT_EQ(kinds(), "") << "nothing may sound from the tick";
-    PLACEHOLDER_SetTickContext(0);
+    set_tick_context(0);
     MUSIC_PlayPending();
     EXPECT_EQ(tune_played(), (std::vector<Tone>{{1319, 100, 100}}));
-    PLACEHOLDER_ClearSoundCalls();
+    clear_sound_calls();
     MUSIC_PlayPending();
     EXPECT_EQ(kinds(), "") << "a request plays once";
 
     // Requests of one pass collapse into the lowest-numbered event.
-    PLACEHOLDER_SetTickContext(1);
+    set_tick_context(1);
     MUSIC_Play(MUSIC_TELEMALARM1);
     MUSIC_Play(MUSIC_ALARM3);
     MUSIC_Play(MUSIC_DONE_BINDING);
-    PLACEHOLDER_SetTickContext(0);
+    set_tick_context(0);
     MUSIC_PlayPending();
     EXPECT_EQ(tune_played(), (std::vector<Tone>{{1175, 100, 100}}));
-    PLACEHOLDER_ClearSoundCalls();
+    clear_sound_calls();
     MUSIC_PlayPending();
     EXPECT_EQ(kinds(), "");
 
     // A tune the main thread plays supersedes earlier tick requests.
-    PLACEHOLDER_SetTickContext(1);
+    set_tick_context(1);
     MUSIC_Play(MUSIC_TELEMALARM1);
-    PLACEHOLDER_SetTickContext(0);
+    set_tick_context(0);
     MUSIC_Play(MUSIC_ALARM2);
-    PLACEHOLDER_ClearSoundCalls();
+    clear_sound_calls();
     MUSIC_PlayPending();
     EXPECT_EQ(kinds(), "");
 }
@@ -314,7 +330,7 @@ TEST_F(MusicTest, ShippedSoundFile)
             EXPECT_EQ(ms % 10, 0) << name;
         }
         EXPECT_LE(total_ms, 2000u);
-        PLACEHOLDER_ClearSoundCalls();
+        clear_sound_calls();
         MUSIC_Play((::Music)m);
         std::vector<Tone> tones = tune_played();
         EXPECT_EQ(tones.size(), notes) << "every key is a note the player knows";
@@ -325,10 +341,10 @@ TEST_F(MusicTest, ShippedSoundFile)
         seen[shape] = sections[m];
     }
     std::vector<Tone> up, down;
-    PLACEHOLDER_ClearSoundCalls();
+    clear_sound_calls();
     MUSIC_Play(MUSIC_STARTUP);
     up = tune_played();
-    PLACEHOLDER_ClearSoundCalls();
+    clear_sound_calls();
     MUSIC_Play(MUSIC_SHUTDOWN);
     down = tune_played();
     for (size_t i = 1; i < up.size(); i++)
@@ -337,7 +353,7 @@ TEST_F(MusicTest, ShippedSoundFile)
         EXPECT_LT(down[i].freq, down[i - 1].freq) << "shutdown falls";
     // The timer alarms beep 1 to 4 times.
     for (int n = 1; n <= 4; n++) {
-        PLACEHOLDER_ClearSoundCalls();
+        clear_sound_calls();
         MUSIC_Play((::Music)(MUSIC_ALARM1 + n - 1));
         int beeps = 0;
         for (const Tone& t : tune_played())
