@@ -13,6 +13,7 @@
 #include "config/ini.h"
 #include "config/tx.h"
 #include "placeholders_inputs.h"
+#include "placeholders_mixer_tones.h"
 #include "support/console_capture.h"
 
 namespace fs = std::filesystem;
@@ -25,10 +26,27 @@ std::vector<SoundCall> sound_calls()
 {
     unsigned n = PLACEHOLDER_SoundCallCount();
     const SoundCall* calls = PLACEHOLDER_SoundCalls();
-    return std::vector<SoundCall>(calls, calls + (n < MAX_SOUND_CALLS ? n : MAX_SOUND_CALLS));
+    unsigned nf = PLACEHOLDER_MixerToneCount();
+    const MixerToneCall* tones = PLACEHOLDER_MixerTones();
+    EXPECT_LE(n, (unsigned)MAX_SOUND_CALLS);
+    EXPECT_LE(nf, (unsigned)MIXER_TONE_LOG_SIZE);
+    std::vector<SoundCall> merged;
+    unsigned f = 0;
+    for (unsigned i = 0; i < n && i < MAX_SOUND_CALLS; i++) {
+        for (; f < calls[i].seq && f < nf && f < MIXER_TONE_LOG_SIZE; f++)
+            merged.push_back({tones[f].kind, tones[f].a, tones[f].b, nullptr, 0});
+        merged.push_back(calls[i]);
+    }
+    for (; f < nf && f < MIXER_TONE_LOG_SIZE; f++)
+        merged.push_back({tones[f].kind, tones[f].a, tones[f].b, nullptr, 0});
+    return merged;
 }
 
-void clear_sound_calls() { PLACEHOLDER_ClearSoundCalls(); }
+void clear_sound_calls()
+{
+    PLACEHOLDER_ClearSoundCalls();
+    PLACEHOLDER_MixerClearTones();
+}
 
 void set_tick_context(int on) { PLACEHOLDER_SetTickContext(on); }
 

@@ -2,10 +2,14 @@
 // Test hooks of the board-side placeholders in placeholders_inputs.cpp.
 #include "types.h"
 
+// SOUND_SetFrequency and SOUND_StartWithoutVibrating are recorded by the
+// mixer's stand-ins (placeholders_mixer_tones.h); `seq` is how many calls
+// that log held when this one came, so the two logs can be merged in order.
 struct SoundCall {
-    char kind;      // 'F' SOUND_SetFrequency, 'S' SOUND_Start, 'W' without vibrating, 'T' SOUND_Stop
-    unsigned a, b;  // F: frequency, volume; S/W: msec
+    char kind;      // 'S' SOUND_Start, 'T' SOUND_Stop (and 'F' once merged)
+    unsigned a, b;  // F: frequency, volume; S: msec
     u16 (*cb)(void);
+    unsigned seq;
 };
 
 #define MAX_SOUND_CALLS 256
