@@ -18,9 +18,9 @@ std::string readings(int first, int n)
     return s;
 }
 
-class Inputs : public PanelTest {};
+class TargetInputs : public PanelTest {};
 
-TEST_F(Inputs, EachStickReadsOnlyItsOwnAxis)
+TEST_F(TargetInputs, EachStickReadsOnlyItsOwnAxis)
 {
     struct { int channel; int Gui::*step; } sticks[] = {
         {1, &Gui::aileron}, {2, &Gui::elevator}, {3, &Gui::throttle}, {4, &Gui::rudder},
@@ -39,7 +39,7 @@ TEST_F(Inputs, EachStickReadsOnlyItsOwnAxis)
     }
 }
 
-TEST_F(Inputs, HoldUsesParityAndFmodeThreePositions)
+TEST_F(TargetInputs, HoldUsesParityAndFmodeThreePositions)
 {
     struct { int rud_dr; const char* hold; } holds[] = {
         {0, "+-"}, {1, "-+"}, {2, "+-"}, {5, "-+"},
@@ -57,7 +57,7 @@ TEST_F(Inputs, HoldUsesParityAndFmodeThreePositions)
     }
 }
 
-TEST_F(Inputs, ExtraSwitchesFollowTheHardwareSetting)
+TEST_F(TargetInputs, ExtraSwitchesFollowTheHardwareSetting)
 {
     // SWA reads ele_dr and SWB ail_dr; the two differ so a swap shows.
     struct { const char* cfg; int ele_dr; int ail_dr; const char* swa; const char* swb; } cases[] = {
@@ -83,7 +83,7 @@ TEST_F(Inputs, ExtraSwitchesFollowTheHardwareSetting)
     }
 }
 
-TEST_F(Inputs, SwitchSettingWords)
+TEST_F(TargetInputs, SwitchSettingWords)
 {
     struct { const char* cfg; u32 ignore_src; } cases[] = {
         {"3x2", 0}, {"2x2", 0x4800}, {"3x1", 0x7000}, {"", 0x7E00}, {"3X2", 0x7E00}, {"2x3", 0x7E00},
@@ -95,7 +95,7 @@ TEST_F(Inputs, SwitchSettingWords)
     }
 }
 
-TEST_F(Inputs, OtherNumbersReadZeroAndRawEqualsValue)
+TEST_F(TargetInputs, OtherNumbersReadZeroAndRawEqualsValue)
 {
     gui.aileron = gui.elevator = gui.throttle = gui.rudder = 10;
     for (int ch : {-1, 0, 15, 16, 255})

@@ -15,12 +15,13 @@
 #include "target.h"
 #include "emu.h"
 #include "fltk.h"
+#include "inputs.h"
 #include "keys.h"
 #include "mixer.h"
+#include "config/tx.h"
 
-// Declared by the inputs and config modules; repeated here until their
-// headers are part of the tree.
-const char* INPUT_SourceName(char* str, unsigned src);
+// Declared by the config module; repeated here until its headers are part
+// of the tree.
 u8 CONFIG_SaveModelIfNeeded(void);
 void CONFIG_SaveTxIfNeeded(void);
 
@@ -55,8 +56,6 @@ static const int image_ypos = (WINDOW_HEIGHT - IMAGE_HEIGHT) / 2;
 // whose text changes is appended to it as one "LABEL TEXT" line, so scripts
 // can follow the panel without reading pixels.
 static FILE* readout_log;
-
-static const char* const stick_labels[] = {"RIGHT_H", "LEFT_V", "RIGHT_V", "LEFT_H"};
 
 static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -180,8 +179,9 @@ void LCD_Init(void)
     memset(&gui, 0, sizeof(gui));
 
     for (int i = 0; i < NUM_RAW_INPUTS; i++) {
-        char name[40];
-        const char* label = i < 4 ? stick_labels[i] : INPUT_SourceName(name, i + 1);
+        // Sticks by their physical axis, whatever the stick mode.
+        char name[INPUT_NAME_SIZE];
+        const char* label = i < NUM_STICKS ? INPUT_StickName(i + 1) : INPUT_SourceName(name, i + 1);
         int x = i < 7 ? 346 : 486;
         int y = i < 7 ? 20 * i + 5 : 20 * i - 135;
         gui.raw[i] = new_readout(x, y, 60, label);
