@@ -320,3 +320,30 @@ TEST(LcdImage, RowsWiderThanTheBufferAreDrawnInPieces)
     for (unsigned x = 0; x < LCD_WIDTH; x++)
         ASSERT_EQ(pixel(x, 0), dark_at(x + 400, 0)) << x;
 }
+
+// The pictures of the file system have the sizes their pages expect and
+// draw without a complaint.
+TEST(LcdImage, FileSystemImagesFrame)
+{
+    FileSystemDir fs;
+    ASSERT_TRUE(fs.ok());
+    u16 w, h;
+    ASSERT_EQ(LCD_ImageDimensions("media/splash.bmp", &w, &h), 1);
+    EXPECT_LE(w, 126);
+    EXPECT_LT(h, 61 - 10);
+    ASSERT_EQ(LCD_ImageDimensions("media/noicon.bmp", &w, &h), 1);
+    EXPECT_EQ(w, 52);
+    EXPECT_EQ(h, 36);
+    ASSERT_EQ(LCD_ImageDimensions("media/toggle0.bmp", &w, &h), 1);
+    EXPECT_EQ(w % 8, 0);
+    EXPECT_EQ(h, 11);
+    clear_lcd();
+    std::string out = console_of([] {
+        LCD_DrawImageFromFile(4, 0, "media/splash.bmp");
+        LCD_DrawWindowedImageFromFile(0, 38, "media/noicon.bmp", 52, 26, 0, 0);
+        LCD_DrawWindowedImageFromFile(56, 40, "media/toggle0.bmp", 64, 11, 0, 0);
+        LCD_DrawWindowedImageFromFile(56, 52, "media/toggle0.bmp", 8, 11, 8 * 6, 0);
+    });
+    EXPECT_EQ(out, "");
+    expect_frame("filesystem_images");
+}
