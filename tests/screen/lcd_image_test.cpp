@@ -42,7 +42,7 @@ std::vector<unsigned char> encode(const Bmp& b)
     put(out, 30, b.compression, 4);
     for (int i = 0; i < 4; i++)
         put(out, 54 + 4 * i, b.masks[i], 4);
-    unsigned rows = (unsigned)(b.height < 0 ? -b.height : b.height);
+    unsigned rows = b.height < 0 ? 0u - (unsigned)b.height : (unsigned)b.height;
     for (unsigned r = 0; r < rows && !b.pixels.empty(); r++) {
         unsigned src = b.height < 0 ? r : rows - 1 - r;
         for (unsigned x = 0; x < b.width; x++) {
