@@ -11,7 +11,7 @@
 #include <strings.h>
 
 #include "target.h"
-#include "placeholders_screen.h"
+#include "misc.h"
 
 #define GLYPH_BUFFER_SIZE 80
 #define RANGE_TABLE_SIZE 42  // 20 ranges and the end pair
