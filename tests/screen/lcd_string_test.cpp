@@ -365,3 +365,19 @@ TEST(FontText, FileSystemFontsFrame)
     expect_frame("fonts");
     reset_fonts();
 }
+
+// Text running off the right or bottom edge is cut there; nothing wraps
+// onto the other side of the screen.
+TEST(FontText, TextIsClippedAtTheScreenEdges)
+{
+    FixtureDir dir;
+    ASSERT_TRUE(dir.ok());
+    Font f = fixture_font();
+    use_font(f);
+    clear_lcd();
+    LCD_PrintStringXY(125, 60, "AA");
+    for (unsigned y = 0; y < LCD_HEIGHT; y++)
+        for (unsigned x = 0; x < LCD_WIDTH; x++)
+            ASSERT_EQ(pixel(x, y), x >= 125 && y >= 60 && (x == 125 || y == 60)) << x << "," << y;
+    reset_fonts();
+}
