@@ -8,7 +8,7 @@
 #include <strings.h>
 
 #include "target.h"
-#include "placeholders_screen.h"
+#include "config/language.h"
 #include "screen/lcd_string.h"
 
 struct display_settings Display;
