@@ -124,12 +124,12 @@ int main(int argc, char** argv)
             fail(where, "expected a glyph header \": C\"");
         if (height == 0)
             fail(where, "glyph before \"height\"");
-        std::string spec = trim(t.substr(2));
+        std::string glyph_name = trim(t.substr(2));
         unsigned code, alias;
-        size_t eq = spec.find(" = ");
+        size_t eq = glyph_name.find(" = ");
         if (eq != std::string::npos) {
-            if (!parse_code(spec.substr(0, eq), &code) || !parse_code(spec.substr(eq + 3), &alias))
-                fail(where, "bad character in alias \"" + spec + "\"");
+            if (!parse_code(glyph_name.substr(0, eq), &code) || !parse_code(glyph_name.substr(eq + 3), &alias))
+                fail(where, "bad character in alias \"" + glyph_name + "\"");
             if (!glyphs.count(alias))
                 fail(where, "alias of a glyph not yet defined");
             if (glyphs.count(code))
@@ -137,8 +137,8 @@ int main(int argc, char** argv)
             glyphs[code] = glyphs[alias];
             continue;
         }
-        if (!parse_code(spec, &code))
-            fail(where, "bad character \"" + spec + "\"");
+        if (!parse_code(glyph_name, &code))
+            fail(where, "bad character \"" + glyph_name + "\"");
         if (glyphs.count(code))
             fail(where, "glyph defined twice");
         Glyph g;
