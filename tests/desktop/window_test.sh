@@ -166,7 +166,9 @@ xdotool key e
 wait_until 100 readout_is RIGHT_V -80.00% || fail "Enter held: window not live, RIGHT_V $(readout RIGHT_V)"
 readout_is RIGHT_H -100.00% || fail "Enter held: RIGHT_H reads $(readout RIGHT_H), the main loop ran"
 kill -0 "$app_pid" 2>/dev/null || fail "Enter held: velmora ended before power-off"
+# The USB logo: black on the grey LCD, and nothing else.
 colours=$(lcd_colours)
+echo "$colours" | grep -qx '0,0,0' || fail "Enter held: no USB logo on the LCD ($colours)"
 others=$(echo "$colours" | grep -vx -e '170,170,170' -e '0,0,0')
 [ -z "$others" ] || fail "Enter held: LCD area has colours other than grey and black: $others"
 power_off usb
