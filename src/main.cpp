@@ -4,11 +4,11 @@
 #include "target.h"
 #include "buttons.h"
 #include "music.h"
+#include "misc.h"
+#include "autodimmer.h"
 #include "config/tx.h"
 
 // Declared here until the modules' own headers land.
-void AUTODIMMER_Init(void);
-void AUTODIMMER_Update(void);
 u8 BATTERY_Check(void);
 void CONFIG_LoadTx(void);
 void CONFIG_SaveTxIfNeeded(void);
@@ -19,7 +19,6 @@ u8 CONFIG_ReadDisplay(void);
 void CONFIG_ReadLang(u8 idx);
 void SPI_ProtoInit(void);
 void LCD_DrawUSBLogo(int lcd_width, int lcd_height);
-void USB_Connect(void);
 void GUI_HandleButtons(u8 enable);
 void GUI_DrawScreen(void);
 void GUI_RefreshScreen(void);

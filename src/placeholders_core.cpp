@@ -2,10 +2,7 @@
 // whose modules have not landed yet. Each does the least that keeps
 // start-up right and is deleted when its module arrives.
 #include <cctype>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "target.h"
 #include "buttons.h"
@@ -81,8 +78,7 @@ void LCD_DrawUSBLogo(int, int) {}
 void TIMER_Update(void) {}
 void TELEMETRY_Alarm(void) {}
 
-// ---- placeholders until buttons, music land --------------------------------------
-void BUTTON_Handler(void) {}
+// ---- placeholders until music lands ------------------------------------------------
 void MUSIC_Play(enum Music) {}
 void MUSIC_PlayPending(void) {}
 
@@ -94,43 +90,6 @@ const char* INPUT_ButtonName(unsigned button)
         "TRIMRH+", "Left",    "Right",   "Down",    "Up",      "Enter",   "Exit",
     };
     return button < sizeof(names) / sizeof(names[0]) ? names[button] : "";
-}
-
-// ---- placeholders until misc lands ----------------------------------------------------
-// Waits for the power switch, then powers off.
-void USB_Connect(void)
-{
-    USB_Enable(0, 1);
-    while (!PWR_CheckPowerSwitch())
-        CLOCK_WaitUntil(CLOCK_getms() + 5);
-    PWR_Shutdown();
-}
-
-// ---- placeholders until the board stubs and formatter land --------------------------
-void PWR_Init(void) {}
-void UART_Initialize(void) {}
-void Initialize_ButtonMatrix(void) {}
-void SPIFlash_Init(void) {}
-void CHAN_Init(void) {}
-void SPITouch_Init(void) {}
-void BACKLIGHT_Init(void) {}
-void BACKLIGHT_Brightness(unsigned) {}
-void LCD_Contrast(unsigned) {}
-void SPI_FlashBlockWriteEnable(unsigned) {}
-void PPMin_TIM_Init(void) {}
-void USB_Enable(unsigned, unsigned) {}
-int FS_Mount(void*, const char*) { return chdir("filesystem/deri7z") == 0; }
-
-// Marks the stand-in formatter (it locks stdio, so it is not safe on the
-// tick); the tick-printing test checks for it. Remove with tfp_printf.
-extern const int velmora_placeholder_formatter = 1;
-void tfp_printf(const char* fmt, ...)
-{
-    va_list va;
-    va_start(va, fmt);
-    vfprintf(stdout, fmt, va);
-    va_end(va);
-    fflush(stdout);
 }
 
 // ---- placeholder until tone output lands --------------------------------------------------

@@ -89,7 +89,7 @@ expect_rc power 0
 # --- Enter held at start: the USB screen, no main loop, power off ends it ---------
 usb_script() {
     cat <<CMDS
-wait 500
+wait 50
 print wakeups
 lcd $tmp/$1.pbm
 key '
