@@ -52,12 +52,15 @@ expect_rc sticks 0
 
 # --- end of input ends as quit does; unknown commands are skipped -------------
 run eof "$build" <<'CMDS'
+# comments and blank lines are not commands
+
 frobnicate 3
 wait 150
 print clock
 CMDS
 expect_rc eof 0
 grep -q frobnicate "$tmp/eof.err" || fail "unknown command not reported on stderr"
+[ "$(wc -l <"$tmp/eof.err")" = 1 ] || fail "eof: stderr: $(cat "$tmp/eof.err")"
 [ "$(line_of eof clock:)" = "clock: 150" ] || fail "eof: $(line_of eof clock:)"
 
 # --- the schedule keeps running across the 2^32 wrap ---------------------------

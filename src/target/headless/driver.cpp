@@ -90,7 +90,8 @@ static bool parse_ms(const std::string& s, u32* ms)
 static void run_command(const std::string& line)
 {
     size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string::npos)
+    // Blank lines and comments.
+    if (start == std::string::npos || line[start] == '#')
         return;
     size_t end = line.find_last_not_of(" \t\r");
     std::string text = line.substr(start, end - start + 1);
