@@ -179,4 +179,49 @@ TEST_F(Schedule, ProtocolTimerDelays)
     }
 }
 
+u16 idle_timer(void) { return 10; }
+
+TEST_F(Schedule, SleepUntilFirstDueEntry)
+{
+    // How long a tick thread may sleep: the nearest enabled entry, 0 when
+    // one is due or overdue, the cap when nothing is armed.
+    struct Case {
+        const char* what;
+        u32 begin;
+        int medium;  // first delay, -1 = not armed
+        int low;
+        int proto;
+        u32 expected;
+    };
+    const Case cases[] = {
+        {"nothing armed", 0, -1, -1, -1, 1000},
+        {"medium only", 0, 5, -1, -1, 5},
+        {"nearest of three", 0, 5, 100, 2, 2},
+        {"due now", 0, 0, 100, -1, 0},
+        {"due time past the wrap", 4294967294u, 5, -1, -1, 5},
+        {"cap below the due time", 0, -1, 5000, -1, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_at(c.begin);
+        if (c.medium >= 0)
+            CLOCK_SetMsecCallback(MEDIUM_PRIORITY, (u32)c.medium);
+        if (c.low >= 0)
+            CLOCK_SetMsecCallback(LOW_PRIORITY, (u32)c.low);
+        if (c.proto >= 0)
+            CLOCK_StartTimer((unsigned)c.proto, idle_timer);
+        EXPECT_EQ(SCHED_MsUntilDue(CLOCK_getms(), 1000), c.expected);
+    }
+    // An overdue entry (a late tick) counts as due now; a stopped or
+    // cleared one not at all.
+    start_at(0);
+    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    CLOCK_StartTimer(3, idle_timer);
+    HEADLESS_AddMs(9);
+    EXPECT_EQ(SCHED_MsUntilDue(CLOCK_getms(), 1000), 0u);
+    CLOCK_StopTimer();
+    CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
+    EXPECT_EQ(SCHED_MsUntilDue(CLOCK_getms(), 1000), 1000u);
+}
+
 }  // namespace

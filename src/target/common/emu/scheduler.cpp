@@ -18,14 +18,18 @@
 void set_stick_positions(void);
 
 // ---- Scheduler state ---------------------------------------------------------
-// Written by the main thread (start/stop) and by the tick (advancing); the
-// main thread is stopped while the tick runs, so plain words suffice,
-// except timer_enable, whose bits both sides flip (a protocol callback may
-// stop its own timer).
-static u32 msec_cbtime[NUM_MSEC_CALLBACKS];
+// Written by the main thread (start/stop) and by the tick (advancing). The
+// main thread is stopped while the tick runs them, but the tick thread also
+// reads them between ticks to know how long it may sleep, so they are
+// atomic words; timer_enable's bits are flipped by both sides (a protocol
+// callback may stop its own timer).
+static std::atomic<u32> msec_cbtime[NUM_MSEC_CALLBACKS];
 static std::atomic<u8> timer_enable{0};
-static u16 (*timer_callback)(void);
+static std::atomic<u16 (*)(void)> timer_callback{nullptr};
 static thread_local bool in_tick;
+// Bumped by the main thread whenever a due time may have moved earlier, so
+// a tick thread sleeping until the old one wakes and looks again.
+static std::atomic<u32> schedule_seq{0};
 
 #define MEDIUM_PERIOD_MS 5
 #define LOW_PERIOD_MS 100
@@ -34,8 +38,41 @@ void SCHED_Reset(void)
 {
     timer_enable.store(0);
     timer_callback = nullptr;
-    for (u32& t : msec_cbtime)
+    for (auto& t : msec_cbtime)
         t = 0;
+}
+
+static void futex_wake(std::atomic<u32>* word);
+
+static void schedule_changed(void)
+{
+    // The tick looks at the schedule again after each tick anyway.
+    if (in_tick)
+        return;
+    schedule_seq.fetch_add(1);
+    futex_wake(&schedule_seq);
+}
+
+u32 SCHED_ScheduleSeq(void) { return schedule_seq.load(); }
+
+std::atomic<u32>* SCHED_ScheduleWord(void) { return &schedule_seq; }
+
+u32 SCHED_MsUntilDue(u32 now, u32 most)
+{
+    u32 wait = most;
+    u8 enabled_bits = timer_enable.load();
+    for (int cb = 0; cb < NUM_MSEC_CALLBACKS; cb++) {
+        if (!(enabled_bits & (1u << cb)))
+            continue;
+        if (cb == TIMER_ENABLE && !timer_callback.load())
+            continue;
+        s32 ahead = (s32)(msec_cbtime[cb].load() - now);
+        if (ahead <= 0)
+            return 0;
+        if ((u32)ahead < wait)
+            wait = (u32)ahead;
+    }
+    return wait;
 }
 
 void CLOCK_SetMsecCallback(int cb, u32 msec)
@@ -44,6 +81,7 @@ void CLOCK_SetMsecCallback(int cb, u32 msec)
         return;
     msec_cbtime[cb] = CLOCK_getms() + msec;
     timer_enable.fetch_or((u8)(1u << cb));
+    schedule_changed();
 }
 
 void CLOCK_ClearMsecCallback(int cb)
@@ -62,6 +100,7 @@ void CLOCK_StartTimer(unsigned us, u16 (*cb)(void))
     // One unit per millisecond on the desktop.
     msec_cbtime[TIMER_ENABLE] = CLOCK_getms() + us;
     timer_enable.fetch_or((u8)(1u << TIMER_ENABLE));
+    schedule_changed();
 }
 
 void CLOCK_StopTimer(void)
@@ -74,9 +113,9 @@ static bool enabled(int cb) { return timer_enable.load() & (1u << cb); }
 void ALARMhandler(void)
 {
     in_tick = true;
-    if (timer_callback && enabled(TIMER_ENABLE)
-        && CLOCK_IsDue(CLOCK_getms(), msec_cbtime[TIMER_ENABLE])) {
-        u16 delay = timer_callback();
+    u16 (*cb)(void) = timer_callback.load();
+    if (cb && enabled(TIMER_ENABLE) && CLOCK_IsDue(CLOCK_getms(), msec_cbtime[TIMER_ENABLE])) {
+        u16 delay = cb();
         // From the previous due time, not from now; 0 calls it again on the
         // next tick.
         if (delay)

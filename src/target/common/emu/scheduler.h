@@ -3,6 +3,8 @@
 // (mixer every 5 ms, user interface every 100 ms) and the protocol's
 // one-shot timer, plus the handshake that keeps the main thread stopped
 // while a real tick thread runs them.
+#include <atomic>
+
 #include "types.h"
 
 // One 1 ms tick: runs whatever is due. Each due time advances from the
@@ -12,6 +14,15 @@ void ALARMhandler(void);
 
 // Forget every callback (start of CLOCK_Init, and between tests).
 void SCHED_Reset(void);
+
+// Milliseconds from `now` until the first enabled entry is due: 0 if one
+// is due already, `most` if none comes sooner. Ticks before that would
+// find nothing to do, so a tick thread may sleep that long.
+u32 SCHED_MsUntilDue(u32 now, u32 most);
+// Changes whenever the main thread arms an entry (which may be due sooner
+// than the tick thread planned); the word's address is for a futex wait.
+u32 SCHED_ScheduleSeq(void);
+std::atomic<u32>* SCHED_ScheduleWord(void);
 
 // ---- Main-thread handshake (real threads) ---------------------------------
 // Makes the calling thread the one that SCHED_RunWithMainStopped stops.

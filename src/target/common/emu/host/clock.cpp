@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
+#include <linux/futex.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "target.h"
 #include "emu.h"
@@ -12,6 +15,8 @@
 
 #define FIRST_TICK_NS 100000000L  // 100 ms
 #define TICK_NS 1000000L          // 1 ms
+// Longest sleep with nothing armed; EMU_Exit wakes the thread anyway.
+#define MAX_SLEEP_MS 1000u
 // A tick thread held up this long (the process was stopped) starts again
 // from now instead of running the missed ticks back to back; the scheduler
 // catches up the missed periods anyway.
@@ -55,25 +60,58 @@ static long long diff_ns(const struct timespec* a, const struct timespec* b)
     return (long long)(a->tv_sec - b->tv_sec) * 1000000000LL + (a->tv_nsec - b->tv_nsec);
 }
 
+// The clock count at monotonic time `t`.
+static u32 clock_at(const struct timespec* t)
+{
+    u64 ms = (u64)t->tv_sec * 1000u + (u64)t->tv_nsec / 1000000u;
+    return (u32)(ms - clock_base + clock_start);
+}
+
+// Sleeps until the absolute monotonic time `until`, or until the main thread
+// changes the schedule (`seq` is no longer current). True if `until` came.
+static bool sleep_until(const struct timespec* until, u32 seq)
+{
+    long r = syscall(SYS_futex, reinterpret_cast<int*>(SCHED_ScheduleWord()),
+                     FUTEX_WAIT_BITSET_PRIVATE, (int)seq, until, nullptr, FUTEX_BITSET_MATCH_ANY);
+    return r != 0 && errno == ETIMEDOUT;
+}
+
+// The ticks stay on a 1 ms grid that starts 100 ms after CLOCK_Init (the
+// clock count advances by exactly one per grid step). Grid points at which
+// nothing is due are slept through: such a tick would only compare.
 static void* tick_main(void*)
 {
     SCHED_BlockParkSignal();
-    struct timespec next;
-    clock_gettime(CLOCK_MONOTONIC, &next);
-    add_ns(&next, FIRST_TICK_NS);
+    struct timespec grid;
+    clock_gettime(CLOCK_MONOTONIC, &grid);
+    add_ns(&grid, FIRST_TICK_NS);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &grid, nullptr) == EINTR) {
+    }
     while (!tick_stop.load()) {
-        // Absolute deadlines: the time spent in a tick does not drift the
-        // cadence.
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
-        }
-        if (tick_stop.load())
-            break;
         SCHED_RunWithMainStopped(ALARMhandler);
-        add_ns(&next, TICK_NS);
         struct timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);
-        if (diff_ns(&now, &next) > RESYNC_NS)
-            next = now;
+        if (diff_ns(&now, &grid) > RESYNC_NS)
+            grid = now;
+        for (;;) {
+            u32 seq = SCHED_ScheduleSeq();
+            u32 steps = SCHED_MsUntilDue(clock_at(&grid), MAX_SLEEP_MS);
+            struct timespec next = grid;
+            add_ns(&next, (long)(steps ? steps : 1) * TICK_NS);
+            if (tick_stop.load())
+                return nullptr;
+            if (sleep_until(&next, seq)) {
+                grid = next;
+                break;
+            }
+            // Woken early: the schedule changed (or EMU_Exit); plan again
+            // from the same grid point.
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            if (diff_ns(&now, &next) >= 0) {
+                grid = next;
+                break;
+            }
+        }
     }
     return nullptr;
 }
@@ -101,6 +139,10 @@ void EMU_Exit(int status)
 {
     if (tick_running && !pthread_equal(pthread_self(), tick_thread)) {
         tick_stop.store(true);
+        // Wake it from a long sleep.
+        SCHED_ScheduleWord()->fetch_add(1);
+        syscall(SYS_futex, reinterpret_cast<int*>(SCHED_ScheduleWord()), FUTEX_WAKE_PRIVATE, 1,
+                nullptr, nullptr, 0);
         pthread_join(tick_thread, nullptr);
         tick_running = false;
     }
