@@ -7,6 +7,7 @@
 #include "misc.h"
 #include "autodimmer.h"
 #include "config/tx.h"
+#include "mixer.h"
 
 // Declared here until the modules' own headers land.
 u8 BATTERY_Check(void);
@@ -22,8 +23,6 @@ void LCD_DrawUSBLogo(int lcd_width, int lcd_height);
 void GUI_HandleButtons(u8 enable);
 void GUI_DrawScreen(void);
 void GUI_RefreshScreen(void);
-void MIXER_Init(void);
-void MIXER_CalcChannels(void);
 void PAGE_Init(void);
 void PAGE_Event(void);
 void PROTOCOL_InitModules(void);

@@ -57,15 +57,6 @@ u8 BATTERY_Check(void) { return 0; }
 void AUTODIMMER_Init(void) {}
 void AUTODIMMER_Update(void) {}
 
-// ---- placeholders until the mixer lands ---------------------------------------
-volatile s16 Channels[NUM_OUT_CHANNELS];
-void MIXER_Init(void)
-{
-    for (auto& c : Channels)
-        c = 0;
-}
-void MIXER_CalcChannels(void) {}
-
 // ---- placeholders until gui, pages, screen land -------------------------------
 void GUI_HandleButtons(u8) {}
 void GUI_DrawScreen(void) {}
@@ -94,6 +85,9 @@ const char* INPUT_ButtonName(unsigned button)
 
 // ---- placeholder until tone output lands --------------------------------------------------
 void SOUND_Init(void) {}
+// Weak: the headless board's stand-ins record these calls for the mixer's tests.
+__attribute__((weak)) void SOUND_SetFrequency(unsigned, unsigned) {}
+__attribute__((weak)) void SOUND_StartWithoutVibrating(unsigned, u16 (*)(void)) {}
 
 // ---- placeholders until the window's keys land ---------------------------------------------
 void set_stick_positions(void)
