@@ -8,6 +8,7 @@
 #include "autodimmer.h"
 #include "config/tx.h"
 #include "mixer.h"
+#include "config/language.h"
 
 // Declared here until the modules' own headers land.
 u8 BATTERY_Check(void);
@@ -17,7 +18,6 @@ u8 CONFIG_ReadModel(u8 model_num);
 u8 CONFIG_GetCurrentModel(void);
 u8 CONFIG_SaveModelIfNeeded(void);
 u8 CONFIG_ReadDisplay(void);
-void CONFIG_ReadLang(u8 idx);
 void SPI_ProtoInit(void);
 void LCD_DrawUSBLogo(int lcd_width, int lcd_height);
 void GUI_HandleButtons(u8 enable);

@@ -47,7 +47,6 @@ u8 CONFIG_SaveModelIfNeeded(void) { return 1; }
 
 // ---- placeholders until config/display, config/language, protocol land ------
 u8 CONFIG_ReadDisplay(void) { return 0; }
-void CONFIG_ReadLang(u8) {}
 void SPI_ProtoInit(void) {}
 void PROTOCOL_InitModules(void) {}
 void PROTOCOL_CheckDialogs(void) {}
@@ -69,25 +68,14 @@ void LCD_DrawUSBLogo(int, int) {}
 void TIMER_Update(void) {}
 void TELEMETRY_Alarm(void) {}
 
-// ---- placeholders until music lands ------------------------------------------------
-void MUSIC_Play(enum Music) {}
-void MUSIC_PlayPending(void) {}
-
-// ---- placeholders until inputs lands ------------------------------------------------
-const char* INPUT_ButtonName(unsigned button)
-{
-    static const char* const names[] = {
-        "None",    "TRIMLV-", "TRIMLV+", "TRIMRV-", "TRIMRV+", "TRIMLH-", "TRIMLH+", "TRIMRH-",
-        "TRIMRH+", "Left",    "Right",   "Down",    "Up",      "Enter",   "Exit",
-    };
-    return button < sizeof(names) / sizeof(names[0]) ? names[button] : "";
-}
 
 // ---- placeholder until tone output lands --------------------------------------------------
 void SOUND_Init(void) {}
-// Weak: the headless board's stand-ins record these calls for the mixer's tests.
+// Weak: the headless board's stand-ins record these calls for the tests.
 __attribute__((weak)) void SOUND_SetFrequency(unsigned, unsigned) {}
 __attribute__((weak)) void SOUND_StartWithoutVibrating(unsigned, u16 (*)(void)) {}
+__attribute__((weak)) void SOUND_Start(unsigned, u16 (*)(void)) {}
+__attribute__((weak)) void SOUND_Stop(void) {}
 
 // ---- placeholders until the window's keys land ---------------------------------------------
 void set_stick_positions(void)

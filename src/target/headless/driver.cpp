@@ -15,8 +15,9 @@
 #include "buttons.h"
 #include "headless.h"
 
-// until inputs.h and the window's keys.h land
-const char* INPUT_ButtonName(unsigned button);
+#include "inputs.h"
+
+// until the window's keys.h lands
 void EMU_KeyDown(int text, int keycode, int shift);
 
 static FILE* script;
