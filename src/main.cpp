@@ -9,6 +9,9 @@
 #include "config/tx.h"
 #include "mixer.h"
 #include "config/language.h"
+#include "config/display.h"
+#include "screen/lcd_gfx.h"
+#include "screen/lcd_string.h"
 
 // Declared here until the modules' own headers land.
 u8 BATTERY_Check(void);
@@ -17,9 +20,7 @@ void CONFIG_SaveTxIfNeeded(void);
 u8 CONFIG_ReadModel(u8 model_num);
 u8 CONFIG_GetCurrentModel(void);
 u8 CONFIG_SaveModelIfNeeded(void);
-u8 CONFIG_ReadDisplay(void);
 void SPI_ProtoInit(void);
-void LCD_DrawUSBLogo(int lcd_width, int lcd_height);
 void GUI_HandleButtons(u8 enable);
 void GUI_DrawScreen(void);
 void GUI_RefreshScreen(void);
@@ -117,8 +118,8 @@ void VELMORA_Main(void)
 
     BACKLIGHT_Brightness(Transmitter.brightness);
     LCD_Contrast(Transmitter.contrast);
-    // The font of the display theme's first text style is applied here
-    // once the theme module exists.
+    LCD_SetFont(Display.font[0].font);
+    LCD_SetFontColor(Display.font[0].font_color);
 
     MUSIC_Play(MUSIC_STARTUP);
 

@@ -45,8 +45,7 @@ u8 CONFIG_ReadModel(u8 model_num)
 u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
 u8 CONFIG_SaveModelIfNeeded(void) { return 1; }
 
-// ---- placeholders until config/display, config/language, protocol land ------
-u8 CONFIG_ReadDisplay(void) { return 0; }
+// ---- placeholders until protocol lands ------
 void SPI_ProtoInit(void) {}
 void PROTOCOL_InitModules(void) {}
 void PROTOCOL_CheckDialogs(void) {}
@@ -56,13 +55,12 @@ u8 BATTERY_Check(void) { return 0; }
 void AUTODIMMER_Init(void) {}
 void AUTODIMMER_Update(void) {}
 
-// ---- placeholders until gui, pages, screen land -------------------------------
+// ---- placeholders until gui and pages land -------------------------------
 void GUI_HandleButtons(u8) {}
 void GUI_DrawScreen(void) {}
 void GUI_RefreshScreen(void) {}
 void PAGE_Init(void) {}
 void PAGE_Event(void) {}
-void LCD_DrawUSBLogo(int, int) {}
 
 // ---- placeholders until timer, telemetry land ----------------------------------
 void TIMER_Update(void) {}

@@ -116,6 +116,9 @@ mkdir "$tmp/empty"
 usb_script nofs | run nofs "$tmp/empty"
 expect_rc nofs 0
 [ "$(line_of nofs wakeups:)" = "wakeups: 0" ] || fail "nofs: main loop ran without a file system"
+# Both show the USB logo.
+[ "$(tail -n +3 "$tmp/usb.pbm" | tr -cd 1 | wc -c)" -gt 0 ] || fail "usb: the LCD shows nothing"
+cmp -s "$tmp/usb.pbm" "$tmp/nofs.pbm" || fail "the USB screen differs without a file system"
 
 # --- bad arguments ------------------------------------------------------------------
 run badarg "$build" --hold NoSuchButton </dev/null
