@@ -5,7 +5,6 @@
 
 static SoundCall sound_calls[MAX_SOUND_CALLS];
 static unsigned num_sound_calls;
-static int tick_context;
 
 static void record(char kind, unsigned a, unsigned b, u16 (*cb)(void))
 {
@@ -17,14 +16,8 @@ static void record(char kind, unsigned a, unsigned b, u16 (*cb)(void))
 unsigned PLACEHOLDER_SoundCallCount(void) { return num_sound_calls; }
 const struct SoundCall* PLACEHOLDER_SoundCalls(void) { return sound_calls; }
 void PLACEHOLDER_ClearSoundCalls(void) { num_sound_calls = 0; }
-void PLACEHOLDER_SetTickContext(int on) { tick_context = on; }
 
-// placeholder until the sound module lands
-void SOUND_Init(void) {}
 // placeholder until the sound module lands
 void SOUND_Start(unsigned msec, u16 (*next_note_cb)(void)) { record('S', msec, 0, next_note_cb); }
 // placeholder until the sound module lands
 void SOUND_Stop(void) { record('T', 0, 0, nullptr); }
-
-// placeholder until the core clock module lands
-int CLOCK_IsTickContext(void) { return tick_context; }

@@ -17,5 +17,3 @@ struct SoundCall {
 unsigned PLACEHOLDER_SoundCallCount(void);
 const struct SoundCall* PLACEHOLDER_SoundCalls(void);
 void PLACEHOLDER_ClearSoundCalls(void);
-// What CLOCK_IsTickContext reports.
-void PLACEHOLDER_SetTickContext(int on);

@@ -1,0 +1,76 @@
+// Minimal stand-ins for functions that start-up and the main loop call but
+// whose modules have not landed yet. Each does the least that keeps
+// start-up right and is deleted when its module arrives.
+#include <cctype>
+#include <cstring>
+
+#include "target.h"
+#include "buttons.h"
+#include "music.h"
+#include "mixer.h"
+#include "config/tx.h"
+#include "config/model.h"
+#include "target/common/emu/fltk.h"
+
+// ---- placeholder until config/tx lands --------------------------------------
+// The default table of the transmitter settings, so that current_model is
+// never 0, and no extra switches fitted.
+void CONFIG_LoadTx(void)
+{
+    memset(&Transmitter, 0, sizeof(Transmitter));
+    Transmitter.current_model = 1;
+    Transmitter.music_shutdown = 0;
+    Transmitter.mode = MODE_2;
+    Transmitter.brightness = 5;
+    Transmitter.contrast = 5;
+    Transmitter.volume = 10;
+    Transmitter.batt_alarm = 4100;
+    Transmitter.batt_critical = 3900;
+    Transmitter.batt_warning_interval = 30;
+    Transmitter.splash_delay = 35;
+    Transmitter.auto_dimmer.timer = 20000;
+    Transmitter.countdown_timer_settings.prealert_time = 30000;
+    Transmitter.countdown_timer_settings.prealert_interval = 10000;
+    Transmitter.countdown_timer_settings.timeup_interval = 10000;
+    CHAN_SetSwitchCfg("");
+}
+void CONFIG_SaveTxIfNeeded(void) {}  // placeholder until config/tx lands
+
+// ---- placeholders until config/model lands ----------------------------------
+u8 CONFIG_ReadModel(u8 model_num)
+{
+    Transmitter.current_model = model_num;
+    return 1;
+}
+u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
+u8 CONFIG_SaveModelIfNeeded(void) { return 1; }
+
+// ---- placeholders until protocol lands ------
+void SPI_ProtoInit(void) {}
+void PROTOCOL_InitModules(void) {}
+void PROTOCOL_CheckDialogs(void) {}
+
+// ---- placeholders until battery/autodimmer land ------------------------------
+u8 BATTERY_Check(void) { return 0; }
+void AUTODIMMER_Init(void) {}
+void AUTODIMMER_Update(void) {}
+
+// ---- placeholders until gui and pages land -------------------------------
+void GUI_HandleButtons(u8) {}
+void GUI_DrawScreen(void) {}
+void GUI_RefreshScreen(void) {}
+void PAGE_Init(void) {}
+void PAGE_Event(void) {}
+
+// ---- placeholders until timer, telemetry land ----------------------------------
+void TIMER_Update(void) {}
+void TELEMETRY_Alarm(void) {}
+
+
+// ---- placeholder until tone output lands --------------------------------------------------
+void SOUND_Init(void) {}
+// Weak: the headless board's stand-ins record these calls for the tests.
+__attribute__((weak)) void SOUND_SetFrequency(unsigned, unsigned) {}
+__attribute__((weak)) void SOUND_StartWithoutVibrating(unsigned, u16 (*)(void)) {}
+__attribute__((weak)) void SOUND_Start(unsigned, u16 (*)(void)) {}
+__attribute__((weak)) void SOUND_Stop(void) {}
