@@ -8,7 +8,7 @@ packages=(
   g++ clang cmake ninja-build make pkg-config
   libfltk1.3-dev portaudio19-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils valgrind
+  xvfb xdotool imagemagick x11-utils python3 valgrind
 )
 
 missing=()

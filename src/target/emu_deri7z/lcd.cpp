@@ -56,11 +56,14 @@ void LCD_DrawStop(void)
     EMU_ProcessEvents();
 }
 
-// The colour is not used on this target: the cleared LCD is grey.
+// The colour is not used on this target: the cleared LCD is grey. The
+// widget is told too, or a clear with no drawing after it (start-up before
+// the first page) would go on showing the old image.
 void LCD_Clear(unsigned int color)
 {
     (void)color;
     memset(gui.image, LCD_IMAGE_OFF, sizeof(gui.image));
+    EMU_RedrawLcd();
 }
 
 int EMU_LcdPixelIsSet(unsigned x, unsigned y)

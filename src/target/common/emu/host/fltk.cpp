@@ -1,0 +1,250 @@
+// The desktop panel: one FLTK window with the LCD at twice its size on the
+// left, read-outs of the raw inputs and channels on the right, and the
+// keyboard and mouse as the transmitter's buttons, sticks, switches and pen.
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "target.h"
+#include "emu.h"
+#include "fltk.h"
+#include "inputs.h"
+#include "keys.h"
+#include "mixer.h"
+#include "config/tx.h"
+
+// Declared by the config module; repeated here until its headers are part
+// of the tree.
+u8 CONFIG_SaveModelIfNeeded(void);
+void CONFIG_SaveTxIfNeeded(void);
+
+#define READOUT_PANEL_WIDTH 320
+#define WINDOW_MIN_HEIGHT 240
+#define WINDOW_WIDTH (IMAGE_WIDTH + READOUT_PANEL_WIDTH)
+#define WINDOW_HEIGHT (IMAGE_HEIGHT > WINDOW_MIN_HEIGHT ? IMAGE_HEIGHT : WINDOW_MIN_HEIGHT)
+#define READOUT_TEXT_SIZE 10
+#define CALIBRATION_ONE 65536  // scales are 16.16 fixed point
+
+class mywin : public Fl_Window {
+public:
+    mywin(int w, int h) : Fl_Window(w, h) {}
+    int handle(int event) override;
+};
+
+class image_box : public Fl_Box {
+public:
+    image_box(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
+    void draw() override;
+};
+
+static struct {
+    s32 xscale, yscale, xoffset, yoffset;
+} calibration = {CALIBRATION_ONE, CALIBRATION_ONE, 0, 0};
+
+static mywin* main_window;
+static image_box* image;
+static const int image_ypos = (WINDOW_HEIGHT - IMAGE_HEIGHT) / 2;
+
+// Diagnostic hook: when VELMORA_READOUT_LOG names a file, every read-out
+// whose text changes is appended to it as one "LABEL TEXT" line, so scripts
+// can follow the panel without reading pixels.
+static FILE* readout_log;
+
+static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+static void set_pen(int window_x, int window_y)
+{
+    int x = clamp(window_x, 0, LCD_WIDTH - 1);
+    int y = clamp(window_y - image_ypos, 0, LCD_HEIGHT - 1);
+    gui.mouse = 1;
+    // 64-bit so that any calibration scale multiplies without overflow.
+    gui.mousex = (u16)((s64)x * calibration.xscale / CALIBRATION_ONE + calibration.xoffset);
+    gui.mousey = (u16)((s64)y * calibration.yscale / CALIBRATION_ONE + calibration.yoffset);
+}
+
+// FLTK leaves the text of the latest key-down in place on key-up (after
+// Shift+e, Shift+a the release of e still reads "A"), so the released
+// key's character is taken from its key code instead.
+static int released_text(int key)
+{
+    if (key == FL_Enter || key == FL_KP_Enter)
+        return KEY_RETURN;
+    return key < 128 ? key : 0;
+}
+
+int mywin::handle(int event)
+{
+    switch (event) {
+    case FL_PUSH:
+    case FL_DRAG:
+        set_pen(Fl::event_x(), Fl::event_y());
+        return 1;
+    case FL_RELEASE:
+        gui.mouse = 0;
+        return 1;
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+        return 1;  // accepting focus is what routes the keyboard here
+    case FL_KEYDOWN:
+        redraw();
+        // Every key is consumed: unhandled ones would otherwise become
+        // shortcuts, and Escape would close the window.
+        EMU_KeyDown((unsigned char)Fl::event_text()[0], Fl::event_key(),
+                    Fl::event_state(FL_SHIFT) != 0);
+        return 1;
+    case FL_KEYUP:
+        EMU_KeyUp(released_text(Fl::event_key()), Fl::event_key(),
+                  Fl::event_state(FL_SHIFT) != 0);
+        return 1;
+    default:
+        return Fl_Window::handle(event);
+    }
+}
+
+void image_box::draw() { fl_draw_image(gui.image, x(), y(), IMAGE_WIDTH, IMAGE_HEIGHT, 3, 0); }
+
+static void show_value(Fl_Output* field, s16 value)
+{
+    char text[16];
+    snprintf(text, sizeof(text), "%6.2f%%", value * 100.0 / 10000);
+    if (strcmp(field->value(), text) == 0)
+        return;
+    field->value(text);
+    if (readout_log)
+        fprintf(readout_log, "%s %s\n", field->label(), text);
+}
+
+static void update_channels(void*)
+{
+    if (!gui.raw[0] || !gui.final[0])
+        return;
+    for (int i = 0; i < NUM_RAW_INPUTS; i++)
+        show_value((Fl_Output*)gui.raw[i], CHAN_ReadInput(i + 1));
+    for (int i = 0; i < NUM_READOUT_CHANNELS; i++)
+        show_value((Fl_Output*)gui.final[i], Channels[i]);
+}
+
+static void close_window(Fl_Widget*, void*)
+{
+    char save_and_exit[32];
+    snprintf(save_and_exit, sizeof(save_and_exit), "%s && %s\n", "Save", "Exit");
+    if (fl_choice(" ", save_and_exit, "Exit", NULL) == 0) {
+        CONFIG_SaveModelIfNeeded();
+        CONFIG_SaveTxIfNeeded();
+    }
+    EMU_Exit(0);
+}
+
+static Fl_Output* new_readout(int x, int y, int w, const char* label)
+{
+    Fl_Output* field = new Fl_Output(x, y, w, 15);
+    field->textsize(READOUT_TEXT_SIZE);
+    field->copy_label(label);
+    return field;
+}
+
+// A button already held when the window opens sends no key-down, so take
+// the held keys from the keyboard itself: starting with Enter held must be
+// seen by the first ScanButtons.
+static void seed_held_buttons(void)
+{
+    int shift = Fl::get_key(FL_Shift_L) || Fl::get_key(FL_Shift_R);
+    for (int i = 0; keymap[i]; i++) {
+        int key = keymap[i];
+        if (key >= 'A' && key <= 'Z') {
+            if (!shift)
+                continue;
+            key += 'a' - 'A';  // FLTK names letter keys by their lower case
+        } else if (key == KEY_RETURN) {
+            key = FL_Enter;
+        }
+        if (Fl::get_key(key))
+            gui.buttons |= 1u << i;
+    }
+}
+
+void LCD_Init(void)
+{
+    Fl::visual(FL_RGB);
+    main_window = new mywin(WINDOW_WIDTH, WINDOW_HEIGHT);
+    main_window->label("Velmora");
+    image = new image_box(0, image_ypos, IMAGE_WIDTH, IMAGE_HEIGHT);
+    memset(&gui, 0, sizeof(gui));
+
+    for (int i = 0; i < NUM_RAW_INPUTS; i++) {
+        // Sticks by their physical axis, whatever the stick mode.
+        char name[INPUT_NAME_SIZE];
+        const char* label = i < NUM_STICKS ? INPUT_StickName(i + 1) : INPUT_SourceName(name, i + 1);
+        int x = i < 7 ? 346 : 486;
+        int y = i < 7 ? 20 * i + 5 : 20 * i - 135;
+        gui.raw[i] = new_readout(x, y, 60, label);
+    }
+    for (int i = 0; i < NUM_READOUT_CHANNELS; i++) {
+        char label[8];
+        snprintf(label, sizeof(label), "Ch%d", i + 1);
+        int x = i < 4 ? 306 : i < 8 ? 406 : 516;
+        gui.final[i] = new_readout(x, 20 * (i % 4) + 155, 50, label);
+    }
+    main_window->end();
+
+    const char* log_name = getenv("VELMORA_READOUT_LOG");
+    if (log_name && *log_name) {
+        readout_log = fopen(log_name, "a");
+        if (readout_log)
+            setvbuf(readout_log, NULL, _IOLBF, 0);
+        else
+            printf("Cannot open read-out log %s\n", log_name);
+    }
+
+    main_window->show();
+    main_window->callback(close_window);
+    Fl::add_check(update_channels);
+    Fl::check();
+    seed_held_buttons();
+    gui.last_redraw = CLOCK_getms();
+    gui.init = 1;
+}
+
+void EMU_ProcessEvents(void) { Fl::check(); }
+
+void EMU_RedrawLcd(void)
+{
+    if (image)
+        image->redraw();
+}
+
+int PWR_CheckPowerSwitch(void)
+{
+    EMU_ProcessEvents();
+    Fl::check();
+    return gui.powerdown;
+}
+
+// This target has no touch screen; the pen follows the mouse for the
+// targets that do.
+int SPITouch_IRQ(void) { return gui.mouse; }
+
+struct touch SPITouch_GetCoords(void)
+{
+    struct touch t = {};
+    t.x = gui.mousex;
+    t.y = gui.mousey;
+    return t;
+}
+
+void SPITouch_Calibrate(s32 xscale, s32 yscale, s32 xoff, s32 yoff)
+{
+    calibration.xscale = xscale;
+    calibration.yscale = yscale;
+    calibration.xoffset = xoff;
+    calibration.yoffset = yoff;
+}
+
+u32 ReadFlashID(void) { return 0; }

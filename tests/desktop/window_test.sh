@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The desktop window end to end, on a private X server: its size and grey
+# LCD, a stick moved by the keyboard reaching the read-outs, the throttle
+# stick of the stick mode starting low, power-off by key, the USB screen
+# when Enter is held at start, and the close dialog.
+#
+# Usage: window_test.sh BUILD_DIR
+# Each run uses a copy of the build's file system, since power-off may
+# write the model and the transmitter settings back.
+set -u
+
+build=$(cd "${1:?build directory}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+bin=$build/velmora
+if [ ! -x "$bin" ]; then
+    echo "velmora not built"
+    exit 0
+fi
+for tool in Xvfb xdotool xwininfo import convert python3; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is missing (scripts/deps.sh installs it)"
+        exit 1
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+holder_pid=
+failed=0
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "$failed" -eq 0 ]; then
+        rm -rf "$work"
+    else
+        echo "kept $work for inspection"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    failed=1
+    if [ -n "${run:-}" ] && [ -f "$run/console.txt" ]; then
+        echo "--- console of velmora:"
+        tail -n 20 "$run/console.txt"
+    fi
+    exit 1
+}
+
+# Polls a command until it succeeds; only a guard against hanging, the
+# checks themselves never depend on how long something took.
+wait_until() {
+    local tries=$1
+    shift
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -le 0 ] && return 1
+        sleep 0.1
+    done
+}
+
+# Xvfb picks a free display number itself and reports it when ready.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+display_ready() { [ -s "$work/display" ]; }
+wait_until 100 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n 1 "$work/display")
+
+# start_app NAME [TX_INI_TOP_LINE]: a fresh copy of the file system and a
+# running velmora in it; sets run, app_pid and win.
+start_app() {
+    run=$work/$1
+    mkdir -p "$run"
+    cp -r "$build/filesystem" "$run/"
+    if [ -n "${2:-}" ]; then
+        local tx=$run/filesystem/deri7z/tx.ini
+        # Top-level keys must come before the first section.
+        { echo "$2"; [ -f "$tx" ] && grep -v "^${2%%=*}=" "$tx"; } >"$run/tx.ini"
+        mv "$run/tx.ini" "$tx"
+    fi
+    (cd "$run" && exec env VELMORA_READOUT_LOG="$run/readouts.log" "$bin" >"$run/console.txt" 2>&1) &
+    app_pid=$!
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1)
+    [ -n "$win" ] || fail "$1: no window appeared"
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    # With no window manager the keyboard follows the pointer.
+    eval "$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print "win_x=" $NF} /Absolute upper-left Y/ {print "win_y=" $NF}')"
+    xdotool mousemove $((win_x + 300)) $((win_y + 230))
+}
+
+# The last text shown by read-out LABEL.
+readout() { grep "^$1 " "$run/readouts.log" 2>/dev/null | tail -n 1 | cut -d' ' -f2- | tr -d ' '; }
+readout_is() { [ "$(readout "$1")" = "$2" ]; }
+
+# Histogram of the LCD area (256 x 128 at (0, 56) in the window).
+lcd_colours() {
+    import -window root "$run/screen.png" || return 1
+    convert "$run/screen.png" -crop "256x128+$win_x+$((win_y + 56))" +repage \
+        -format %c histogram:info:- | sed -n 's/.*: ([ ]*\([0-9]*\),[ ]*\([0-9]*\),[ ]*\([0-9]*\)).*/\1,\2,\3/p' | sort -u
+}
+
+power_off() {
+    xdotool key apostrophe
+    wait_exit "$1" "after the power key"
+}
+
+# wait_exit NAME [WHEN]: velmora ends, with status 0.
+wait_exit() {
+    local tries=100
+    while kill -0 "$app_pid" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -le 0 ] && fail "$1: still running ${2:-}"
+        sleep 0.1
+    done
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || fail "$1: exit status $status ${2:-}"
+}
+
+# --- Normal start in stick mode 2 ---------------------------------------
+start_app mode2 mode=2
+size=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$size" = 576x240 ] || fail "window is $size, not 576x240"
+
+# The first main-loop pass centres the sticks: RIGHT_H leaves -100 %.
+wait_until 100 readout_is RIGHT_H 0.00% || fail "sticks never centred (RIGHT_H $(readout RIGHT_H))"
+readout_is LEFT_V -100.00% || fail "mode 2: LEFT_V reads $(readout LEFT_V), not -100.00%"
+readout_is RIGHT_V 0.00% || fail "mode 2: RIGHT_V reads $(readout RIGHT_V), not 0.00%"
+
+colours=$(lcd_colours)
+echo "$colours" | grep -qx '170,170,170' || fail "no grey in the LCD area: $colours"
+others=$(echo "$colours" | grep -vx -e '170,170,170' -e '0,0,0')
+[ -z "$others" ] || fail "LCD area has colours other than grey and black: $others"
+
+for _ in $(seq 11); do xdotool key e; done
+wait_until 100 readout_is RIGHT_V 100.00% || fail "eleven e: RIGHT_V reads $(readout RIGHT_V)"
+xdotool key e
+xdotool key d
+wait_until 100 readout_is RIGHT_V 80.00% || fail "e at the top, then d: RIGHT_V reads $(readout RIGHT_V)"
+
+power_off mode2
+
+# --- Enter held at start: the USB screen until power-off ---------------------
+# The server lets a fake key go when its client disconnects, so one
+# xdotool holds Enter for the whole start and says when it is down.
+xdotool keydown Return exec --sync --args 2 touch "$work/enter_held" sleep 120 &
+holder_pid=$!
+enter_held() { [ -e "$work/enter_held" ]; }
+wait_until 100 enter_held || fail "could not hold Enter"
+start_app usb
+# The USB screen polls the power switch, so the window stays live: a
+# stick key reaches the read-outs while the sticks are still unplaced
+# (the first main-loop pass would have centred RIGHT_H).
+has_readout() { [ -n "$(readout RIGHT_V)" ]; }
+wait_until 100 has_readout || fail "Enter held: no read-outs"
+kill "$holder_pid"
+wait "$holder_pid" 2>/dev/null
+holder_pid=
+xdotool key e
+wait_until 100 readout_is RIGHT_V -80.00% || fail "Enter held: window not live, RIGHT_V $(readout RIGHT_V)"
+readout_is RIGHT_H -100.00% || fail "Enter held: RIGHT_H reads $(readout RIGHT_H), the main loop ran"
+kill -0 "$app_pid" 2>/dev/null || fail "Enter held: velmora ended before power-off"
+# The USB logo: black on the grey LCD, and nothing else.
+colours=$(lcd_colours)
+echo "$colours" | grep -qx '0,0,0' || fail "Enter held: no USB logo on the LCD ($colours)"
+others=$(echo "$colours" | grep -vx -e '170,170,170' -e '0,0,0')
+[ -z "$others" ] || fail "Enter held: LCD area has colours other than grey and black: $others"
+power_off usb
+
+# --- Closing the window asks; its plain Exit ends with status 0 -----------
+start_app close
+python3 "$here/wm_close.py" "$win" || fail "close: could not ask the window to close"
+dialog_up() {
+    dialog=$(xdotool search --onlyvisible --maxdepth 1 --class FLTK | grep -vx "$win" | head -n 1)
+    [ -n "$dialog" ]
+}
+wait_until 100 dialog_up || fail "close: no dialog appeared"
+kill -0 "$app_pid" 2>/dev/null || fail "close: velmora ended without asking"
+eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dlg_x=" $NF} /Absolute upper-left Y/ {print "dlg_y=" $NF}')"
+xdotool mousemove $((dlg_x + 20)) $((dlg_y + 20))
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+# Return takes the dialog's default button, the plain "Exit".
+xdotool key Return
+wait_exit close
+
+echo "window: all checks passed"
