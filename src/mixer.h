@@ -112,3 +112,21 @@ enum SwashType {
 // Final channel values after limits; written by the mixer on the tick,
 // read by the protocols, the pages and the window's read-outs.
 extern volatile s16 Channels[NUM_OUT_CHANNELS];
+
+// Steps of the limit chain, combined as flags.
+enum LimitMask {
+    APPLY_REVERSE = 1,
+    APPLY_LIMITS = 2,
+    APPLY_SAFETY = 4,
+    APPLY_SUBTRIM = 8,
+    APPLY_SCALAR = 16,
+    APPLY_SPEED = 128,
+    APPLY_ALL = 255,
+};
+
+// The working values indexed by source number (inputs, mixed channels,
+// virtual channels, trainer inputs).
+volatile s16* MIXER_GetInputs(void);
+// One channel through the given limit steps; 12 and above the mixed
+// value of that virtual channel or trainer input plus its trim.
+s16 MIXER_GetChannel(unsigned channel, enum LimitMask flags);
