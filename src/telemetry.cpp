@@ -178,11 +178,11 @@ const char* TELEMETRY_GetValueStr(char* str, unsigned telem)
     return TELEMETRY_GetValueStrByValue(str, telem, TELEMETRY_GetValue((int)telem));
 }
 
-static u32 magnitude(s64 v) { return (u32)(v < 0 ? -v : v); }
+static u64 magnitude(s64 v) { return (u64)(v < 0 ? -v : v); }
 
 static void format_angle(char* str, char positive, char negative, s32 value)
 {
-    u32 a = magnitude(value);
+    u32 a = (u32)magnitude(value);
     u32 deg = a / 3600000;
     u32 min = (a - deg * 3600000) / 60000;
     u32 sec = (a - deg * 3600000 - min * 60000) / 1000;
@@ -201,7 +201,7 @@ const char* TELEMETRY_GetValueStrByValue(char* str, unsigned telem, s32 value)
         if (value == 0)
             tfp_sprintf(str, "----");
         else if (Transmitter.telem & TELEMUNIT_FAREN)
-            tfp_sprintf(str, "%dF", (int)((value * 9 + 160) / 5));
+            tfp_sprintf(str, "%dF", (int)(((s64)value * 9 + 160) / 5));
         else
             tfp_sprintf(str, "%dC", (int)value);
         break;
@@ -212,15 +212,16 @@ const char* TELEMETRY_GetValueStrByValue(char* str, unsigned telem, s32 value)
         format_angle(str, 'E', 'W', value);
         break;
     case KIND_ALTITUDE: {
+        // Any s32 in feet still has its whole part within an int.
         s64 v = feet ? (s64)value * 328 / 100 : value;
-        u32 a = magnitude(v);
+        u64 a = magnitude(v);
         tfp_sprintf(str, "%c%d.%03d%s", v < 0 ? '-' : ' ', (int)(a / 1000), (int)(a % 1000),
                     feet ? "ft" : "m");
         break;
     }
     case KIND_SPEED: {
         // mm/s, or thousandths of a mile per hour
-        s32 v = feet ? (s32)((s64)value * 2237 / 1000) : value;
+        s64 v = feet ? (s64)value * 2237 / 1000 : value;
         tfp_sprintf(str, "%d.%03d%s", (int)(v / 1000), (int)(v % 1000), feet ? "mph" : "m/s");
         break;
     }

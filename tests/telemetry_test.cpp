@@ -173,6 +173,10 @@ TEST(TelemetryFormat, ValuesInTheUsersUnits)
         {TELEM_DEVO, 0, TELEM_GPS_ALT, 0, " 0.000m"},
         {TELEM_FRSKY, 0, TELEM_GPS_SPEED, 12345, "12.345m/s"},
         {TELEM_FRSKY, FT, TELEM_GPS_SPEED, 10000, "22.370mph"},
+        // Whatever a packet carries converts without overflow.
+        {TELEM_DEVO, FT, TELEM_GPS_ALT, INT32_MIN, "-7043746.365ft"},
+        {TELEM_DEVO, FT, TELEM_GPS_SPEED, INT32_MAX, "4803920.918mph"},
+        {TELEM_DEVO, 0, TELEM_GPS_LAT, INT32_MIN, "S 596\u00b0 31' 23.648\""},
     };
     for (const Case& c : cases) {
         clear_records();
