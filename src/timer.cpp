@@ -12,7 +12,7 @@
 #define NUM_SOURCE_VALUES 45
 // A source is on above -90 %, so a throttle leaves its bottom tenth on.
 #define SOURCE_ON_THRESHOLD -9000
-// The permanent timer shows at most 99:59:59.9; it starts again at 0.
+// The permanent timer runs to 99:59:59.899, then starts again at 0.
 #define PERMANENT_MAX_MS 359999899
 #define INACTIVITY_REPEAT_MS 2000
 #define INACTIVITY_MOVE 1000
