@@ -119,6 +119,8 @@ void SOUND_Stop(void);
 // ---- Formatted output ------------------------------------------------------------------
 // Conversions d u x X c s %, optional 0 flag, width and l; no floating point.
 typedef void (*putcf)(void*, char);
+// buffer_len: room of a string destination including its terminator (at
+// most buffer_len - 1 characters are produced); negative = unlimited.
 void tfp_format(void* putp, putcf putf, int buffer_len, const char* fmt, va_list va);
 void tfp_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void tfp_fprintf(FILE* fh, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
