@@ -8,7 +8,7 @@
 #include "config/tx.h"
 #include "headless.h"
 #include "music.h"
-#include "placeholders_sound.h"
+#include "support/music_log.h"
 #include "target.h"
 #include "telemetry.h"
 
@@ -264,7 +264,7 @@ protected:
         clear_records();
         HEADLESS_SetMs(ms);
         start = ms;
-        PLACEHOLDER_MusicClear();
+        MusicLog_Clear();
     }
 
     // 100 ms main-loop steps; while `feeding`, value 1 arrives each step.
@@ -277,11 +277,11 @@ protected:
             HEADLESS_AddMs(100);
             unsigned before[NUM_TELEM_ALARMS];
             for (int i = 0; i < NUM_TELEM_ALARMS; i++)
-                before[i] = PLACEHOLDER_MusicCount((enum Music)(MUSIC_TELEMALARM1 + i));
+                before[i] = MusicLog_Count((enum Music)(MUSIC_TELEMALARM1 + i));
             TELEMETRY_Alarm();
             for (int i = 0; i < NUM_TELEM_ALARMS; i++) {
                 enum Music m = (enum Music)(MUSIC_TELEMALARM1 + i);
-                if (PLACEHOLDER_MusicCount(m) != before[i])
+                if (MusicLog_Count(m) != before[i])
                     tunes.push_back({CLOCK_getms(), m});
             }
         }
@@ -327,7 +327,7 @@ TEST_F(TelemetryAlarm, OneSightingIsNotEnough)
     watch_volt1(0, 100, true);
     Telemetry.p.devo.volt[0] = 95;
     // Seen once within the first six steps, then gone before the second look.
-    for (int k = 0; k < 6 && PLACEHOLDER_MusicTotal() == 0; k++)
+    for (int k = 0; k < 6 && MusicLog_Total() == 0; k++)
         run(100);
     Telemetry.p.devo.volt[0] = 150;
     EXPECT_TRUE(run(3000).empty());

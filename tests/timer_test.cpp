@@ -11,7 +11,7 @@
 #include "headless.h"
 #include "mixer.h"
 #include "music.h"
-#include "placeholders_sound.h"
+#include "support/music_log.h"
 #include "timer.h"
 
 namespace {
@@ -37,7 +37,7 @@ protected:
         for (int i = 0; i < 45; i++)
             MIXER_GetInputs()[i] = 0;
         HEADLESS_SetMs(ms);
-        PLACEHOLDER_MusicClear();
+        MusicLog_Clear();
     }
 
     static void set_source(unsigned n, s16 value) { MIXER_GetInputs()[n] = value; }
@@ -50,11 +50,11 @@ protected:
         for (unsigned t = 0; t < ms; t += 100) {
             unsigned before[MUSIC_TOTAL];
             for (int m = 0; m < MUSIC_TOTAL; m++)
-                before[m] = PLACEHOLDER_MusicCount((enum Music)m);
+                before[m] = MusicLog_Count((enum Music)m);
             HEADLESS_AddMs(100);
             TIMER_Update();
             for (int m = 0; m < MUSIC_TOTAL; m++)
-                for (unsigned k = before[m]; k < PLACEHOLDER_MusicCount((enum Music)m); k++)
+                for (unsigned k = before[m]; k < MusicLog_Count((enum Music)m); k++)
                     played.push_back({TIMER_GetValue(watch), (enum Music)m});
         }
         return played;
@@ -209,8 +209,8 @@ TEST_F(Timers, CountdownIntervalsOfZeroSoundOnlyTheZeroAlarm)
         TIMER_Init();
         TIMER_StartStop(0);
         run(40000);
-        EXPECT_EQ(PLACEHOLDER_MusicCount(MUSIC_TIMER_WARNING), c.warnings) << c.cd.prealert_time;
-        EXPECT_EQ(PLACEHOLDER_MusicCount(MUSIC_ALARM1), c.alarms) << c.cd.timeup_interval;
+        EXPECT_EQ(MusicLog_Count(MUSIC_TIMER_WARNING), c.warnings) << c.cd.prealert_time;
+        EXPECT_EQ(MusicLog_Count(MUSIC_ALARM1), c.alarms) << c.cd.timeup_interval;
     }
 }
 
@@ -321,7 +321,7 @@ protected:
         gui.throttle = 0;                             // at the bottom
         Transmitter.power_alarm = 1;
     }
-    unsigned shutdowns() { return PLACEHOLDER_MusicCount(MUSIC_SHUTDOWN); }
+    unsigned shutdowns() { return MusicLog_Count(MUSIC_SHUTDOWN); }
 };
 
 TEST_F(Inactivity, SoundsAfterTheIdleTimeThenEveryTwoSeconds)
@@ -381,7 +381,7 @@ TEST_F(Inactivity, EachControlCountsAsActivityByStickMode)
         *c.control = c.value;
         run(70000);
         EXPECT_EQ(shutdowns() == 0, c.active) << c.what;
-        PLACEHOLDER_MusicClear();
+        MusicLog_Clear();
     }
 }
 
