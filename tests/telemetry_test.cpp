@@ -237,7 +237,12 @@ protected:
         enum Music music;
     };
 
-    void SetUp() override { start_at(50000000); }
+    void SetUp() override
+    {
+        MusicLog_Begin();
+        start_at(50000000);
+    }
+    void TearDown() override { MusicLog_End(); }
 
     void start_at(u32 ms)
     {

@@ -27,7 +27,12 @@ struct Played {
 
 class Timers : public ::testing::Test {
 protected:
-    void SetUp() override { start_at(1000000); }
+    void SetUp() override
+    {
+        MusicLog_Begin();
+        start_at(1000000);
+    }
+    void TearDown() override { MusicLog_End(); }
 
     void start_at(u32 ms)
     {
