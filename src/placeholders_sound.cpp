@@ -1,8 +1,5 @@
 // Stand-ins for functions of modules that are not in the tree yet.
 #include "placeholders_sound.h"
-#include "mixer.h"
-
-#define NUM_SOURCE_VALUES 45
 
 // placeholder until music lands: counts the requests instead of playing.
 static unsigned music_played[MUSIC_TOTAL];
@@ -30,18 +27,4 @@ void PLACEHOLDER_MusicClear(void)
 {
     for (unsigned& n : music_played)
         n = 0;
-}
-
-// placeholder until mixer lands: the working values, written by whoever
-// needs them (tests), never computed.
-static volatile s16 raw[NUM_SOURCE_VALUES];
-
-volatile s16* MIXER_GetInputs(void) { return raw; }
-
-// placeholder until mixer lands: a channel reads as its mixed value; no
-// trims, no limits, no safety switches.
-s16 MIXER_GetChannel(unsigned channel, enum LimitMask flags)
-{
-    (void)flags;
-    return channel + 15 < NUM_SOURCE_VALUES ? raw[channel + 15] : 0;
 }

@@ -1,0 +1,132 @@
+// Rearranging a model between protocol channel orders.
+#include <cstring>
+
+#include "remap_channels.h"
+#include "mixer.h"
+#include "config/model.h"
+
+const u8 EATRG[PROTO_MAP_LEN] = {2, 1, 3, 4, 6};
+const u8 TAERG[PROTO_MAP_LEN] = {3, 1, 2, 4, 6};
+const u8 AETRG[PROTO_MAP_LEN] = {1, 2, 3, 4, 6};
+
+const u8* const ProtocolChannelMap[PROTOCOL_COUNT] = {
+    nullptr,  // PROTOCOL_NONE
+    EATRG,    // PROTOCOL_DEVO
+    EATRG,    // PROTOCOL_WK2801
+    EATRG,    // PROTOCOL_WK2601
+    EATRG,    // PROTOCOL_WK2401
+    TAERG,    // PROTOCOL_DSM2
+    TAERG,    // PROTOCOL_DSMX
+    AETRG,    // PROTOCOL_J6PRO
+    AETRG,    // PROTOCOL_FLYSKY
+    AETRG,    // PROTOCOL_HUBSAN
+    AETRG,    // PROTOCOL_FRSKY2WAY
+    AETRG,    // PROTOCOL_FRSKY1WAY
+    AETRG,    // PROTOCOL_SKYARTEC
+    AETRG,    // PROTOCOL_V202
+    AETRG,    // PROTOCOL_SLT
+    AETRG,    // PROTOCOL_HiSky
+    AETRG,    // PROTOCOL_YD717
+    AETRG,    // PROTOCOL_SymaX
+    AETRG,    // PROTOCOL_CFlie
+    AETRG,    // PROTOCOL_H377
+    TAERG,    // PROTOCOL_HM830
+    TAERG,    // PROTOCOL_KN
+    TAERG,    // PROTOCOL_ESKY150
+    AETRG,    // PROTOCOL_ESKY
+    nullptr,  // PROTOCOL_PPM
+    nullptr,  // PROTOCOL_USBHID
+    nullptr,  // PROTOCOL_TESTRF
+};
+
+// Main-page element types whose src names a channel.
+enum {
+    ELEM_TYPE_SMALLBOX = 0,
+    ELEM_TYPE_BIGBOX = 1,
+    ELEM_TYPE_TOGGLE = 2,
+    ELEM_TYPE_BAR = 3,
+};
+
+// Bits 18..21 of the little-endian 24-bit blob.
+static unsigned elem_type(const struct elem* e) { return (e->blob[2] >> 2) & 0x0F; }
+
+void _map_inp(const u8* chmap, u8* val, unsigned offset)
+{
+    // A source used inverted refers to the channel just the same.
+    const unsigned n = *val & 0x7F;
+    for (unsigned i = 0; i < PROTO_MAP_LEN; i++) {
+        if (n == offset + i) {
+            *val = (u8)((*val & 0x80) | (offset + chmap[i]));
+            return;
+        }
+    }
+}
+
+void map_inp(const u8* chmap, u8* val) { _map_inp(chmap, val, MIXER_SRC_CHANNEL); }
+
+void RemapChannelsForProtocol(const u8* oldmap)
+{
+    if (!oldmap)
+        oldmap = EATRG;
+    const u8* newmap = (unsigned)Model.protocol < PROTOCOL_COUNT ? ProtocolChannelMap[Model.protocol] : nullptr;
+    if (!newmap || memcmp(newmap, oldmap, PROTO_MAP_LEN) == 0)
+        return;
+
+    // chmap[i]: the channel (0-based) that old channel i's function has now.
+    u8 chmap[PROTO_MAP_LEN];
+    for (unsigned i = 0; i < PROTO_MAP_LEN; i++) {
+        chmap[i] = (u8)i;  // a function the new order lacks stays put
+        for (unsigned j = 0; j < PROTO_MAP_LEN; j++)
+            if (newmap[j] == oldmap[i]) {
+                chmap[i] = (u8)j;
+                break;
+            }
+    }
+
+    MIXER_BeginEdit();
+    for (unsigned i = 0; i < NUM_MIXERS; i++) {
+        struct Mixer* m = &Model.mixers[i];
+        if (MIXER_SRC(m->src) == 0)
+            break;
+        if (m->dest < PROTO_MAP_LEN)
+            m->dest = chmap[m->dest];
+    }
+
+    u8 templates[PROTO_MAP_LEN];
+    struct Limit limits[PROTO_MAP_LEN];
+    u8 safety[PROTO_MAP_LEN];
+    memcpy(templates, Model.templates, sizeof(templates));
+    memcpy(limits, Model.limits, sizeof(limits));
+    memcpy(safety, &Model.safety[MIXER_SRC_CHANNEL], sizeof(safety));
+    for (unsigned i = 0; i < PROTO_MAP_LEN; i++) {
+        Model.templates[chmap[i]] = templates[i];
+        Model.limits[chmap[i]] = limits[i];
+        Model.safety[MIXER_SRC_CHANNEL + chmap[i]] = safety[i];
+    }
+
+    for (unsigned i = 0; i < NUM_TRIMS; i++) {
+        map_inp(chmap, &Model.trims[i].src);
+        map_inp(chmap, &Model.trims[i].sw);
+    }
+    for (unsigned i = 0; i < NUM_TIMERS; i++) {
+        map_inp(chmap, &Model.timer[i].src);
+        map_inp(chmap, &Model.timer[i].resetsrc);
+    }
+    for (unsigned i = 0; i < NUM_ELEMS; i++) {
+        struct elem* e = &Model.pagecfg2.elem[i];
+        switch (elem_type(e)) {
+        case ELEM_TYPE_SMALLBOX:
+        case ELEM_TYPE_BIGBOX:
+        case ELEM_TYPE_TOGGLE:
+            _map_inp(chmap, &e->src, MIXER_SRC_CHANNEL);
+            break;
+        case ELEM_TYPE_BAR:
+            _map_inp(chmap, &e->src, 1);
+            break;
+        default:
+            break;
+        }
+    }
+    MIXER_SetMixers(nullptr, 0);
+    MIXER_EndEdit();
+}
