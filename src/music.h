@@ -31,4 +31,11 @@ enum Music {
 void MUSIC_Play(enum Music music);
 
 // Plays a tune that the tick asked for; the main loop calls it on every pass.
+// Requests made between two passes collapse into one: the lowest-numbered
+// event among them plays, the others are dropped. A tune played by the main
+// thread itself drops the requests made before it.
 void MUSIC_PlayPending(void);
+
+// The tone generator's next-note callback: sets the next note's frequency
+// and returns its duration in ms, or 0 at the end of the tune.
+u16 next_note_cb(void);
