@@ -23,6 +23,14 @@ void CLOCK_StartTimer(unsigned us, u16 (*cb)(void));
 void CLOCK_StopTimer(void);
 void CLOCK_StartWatchdog(void);
 void CLOCK_ResetWatchdog(void);
+// 1 once the millisecond count `now` has reached `due`. The count wraps
+// every 2^32 ms, so due times are compared by their signed distance.
+static inline int CLOCK_IsDue(u32 now, u32 due) { return (s32)(now - due) >= 0; }
+// Block the main thread, which then runs nothing of the firmware, until a
+// bit of `mask` is set in priority_ready (main.h) ...
+void CLOCK_WaitPriority(u8 mask);
+// ... or until CLOCK_getms() has reached `ms`.
+void CLOCK_WaitUntil(u32 ms);
 // 1 while the caller runs on the tick (ALARMhandler and what it calls),
 // where nothing may lock, allocate, open files or use stdio.
 int CLOCK_IsTickContext(void);

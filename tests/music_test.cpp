@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
@@ -12,8 +13,10 @@
 #include "music.h"
 #include "config/ini.h"
 #include "config/tx.h"
+#include "target.h"
+#include "headless.h"
+#include "scheduler.h"
 #include "headless_sound.h"
-#include "placeholders_inputs.h"
 #include "support/console_capture.h"
 
 namespace fs = std::filesystem;
@@ -57,7 +60,20 @@ std::vector<SoundCall> sound_calls()
 
 void clear_sound_calls() { HEADLESS_SoundClear(); }
 
-void set_tick_context(int on) { PLACEHOLDER_SetTickContext(on); }
+// Runs `fn` inside a real tick, as the protocol timer's callback.
+std::function<void()> tick_work;
+u16 run_tick_work(void)
+{
+    tick_work();
+    CLOCK_StopTimer();
+    return 0;
+}
+void on_tick(std::function<void()> fn)
+{
+    tick_work = std::move(fn);
+    CLOCK_StartTimer(0, run_tick_work);
+    HEADLESS_Tick();
+}
 
 struct Tone {
     unsigned freq, volume, ms;
@@ -81,13 +97,11 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "media");
         fs::current_path(dir);
-        set_tick_context(0);
         MUSIC_PlayPending();  // nothing left over from another test
         clear_sound_calls();
     }
     void TearDown() override
     {
-        set_tick_context(0);
         MUSIC_PlayPending();
         fs::current_path(old_cwd);
         fs::remove_all(dir);
@@ -286,10 +300,8 @@ TEST_F(MusicTest, NewTuneReplacesOldOne)
 TEST_F(MusicTest, TickRequestsWaitForTheMainLoop)
 {
     write_sounds("[alarm2]\nc2=100\n[alarm3]\nd2=100\n[done_binding]\ne2=100\n[telem_alarm1]\nf2=100\n");
-    set_tick_context(1);
-    MUSIC_Play(MUSIC_DONE_BINDING);
+    on_tick([] { MUSIC_Play(MUSIC_DONE_BINDING); });
     EXPECT_EQ(kinds(), "") << "nothing may sound from the tick";
-    set_tick_context(0);
     MUSIC_PlayPending();
     EXPECT_EQ(tune_played(), (std::vector<Tone>{{1319, 100, 100}}));
     clear_sound_calls();
@@ -297,11 +309,11 @@ TEST_F(MusicTest, TickRequestsWaitForTheMainLoop)
     EXPECT_EQ(kinds(), "") << "a request plays once";
 
     // Requests of one pass collapse into the lowest-numbered event.
-    set_tick_context(1);
-    MUSIC_Play(MUSIC_TELEMALARM1);
-    MUSIC_Play(MUSIC_ALARM3);
-    MUSIC_Play(MUSIC_DONE_BINDING);
-    set_tick_context(0);
+    on_tick([] {
+        MUSIC_Play(MUSIC_TELEMALARM1);
+        MUSIC_Play(MUSIC_ALARM3);
+        MUSIC_Play(MUSIC_DONE_BINDING);
+    });
     MUSIC_PlayPending();
     EXPECT_EQ(tune_played(), (std::vector<Tone>{{1175, 100, 100}}));
     clear_sound_calls();
@@ -309,9 +321,7 @@ TEST_F(MusicTest, TickRequestsWaitForTheMainLoop)
     EXPECT_EQ(kinds(), "");
 
     // A tune the main thread plays supersedes earlier tick requests.
-    set_tick_context(1);
-    MUSIC_Play(MUSIC_TELEMALARM1);
-    set_tick_context(0);
+    on_tick([] { MUSIC_Play(MUSIC_TELEMALARM1); });
     MUSIC_Play(MUSIC_ALARM2);
     clear_sound_calls();
     MUSIC_PlayPending();

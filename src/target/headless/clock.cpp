@@ -3,8 +3,10 @@
 
 #include "target.h"
 #include "headless.h"
+#include "scheduler.h"
 
-// Written by the driver only; read by firmware code on the same thread.
+// Written by the driver only; read by firmware code on the same thread
+// (and by the tests' tick threads).
 static std::atomic<u32> virtual_ms{0};
 
 u32 CLOCK_getms(void) { return virtual_ms.load(std::memory_order_relaxed); }
@@ -12,3 +14,13 @@ u32 CLOCK_getms(void) { return virtual_ms.load(std::memory_order_relaxed); }
 void HEADLESS_SetMs(u32 ms) { virtual_ms.store(ms, std::memory_order_relaxed); }
 
 void HEADLESS_AddMs(u32 ms) { virtual_ms.fetch_add(ms, std::memory_order_relaxed); }
+
+void HEADLESS_Tick(void)
+{
+    HEADLESS_AddMs(1);
+    ALARMhandler();
+}
+
+// No tick thread: the driver runs every tick itself, between main-loop
+// passes.
+void CLOCK_Init(void) { SCHED_Reset(); }

@@ -1,0 +1,117 @@
+// Minimal stand-ins for functions that start-up and the main loop call but
+// whose modules have not landed yet. Each does the least that keeps
+// start-up right and is deleted when its module arrives.
+#include <cctype>
+#include <cstring>
+
+#include "target.h"
+#include "buttons.h"
+#include "music.h"
+#include "mixer.h"
+#include "config/tx.h"
+#include "config/model.h"
+#include "target/common/emu/fltk.h"
+
+// ---- placeholder until config/tx lands --------------------------------------
+// The default table of the transmitter settings, so that current_model is
+// never 0, and no extra switches fitted.
+void CONFIG_LoadTx(void)
+{
+    memset(&Transmitter, 0, sizeof(Transmitter));
+    Transmitter.current_model = 1;
+    Transmitter.music_shutdown = 0;
+    Transmitter.mode = MODE_2;
+    Transmitter.brightness = 5;
+    Transmitter.contrast = 5;
+    Transmitter.volume = 10;
+    Transmitter.batt_alarm = 4100;
+    Transmitter.batt_critical = 3900;
+    Transmitter.batt_warning_interval = 30;
+    Transmitter.splash_delay = 35;
+    Transmitter.auto_dimmer.timer = 20000;
+    Transmitter.countdown_timer_settings.prealert_time = 30000;
+    Transmitter.countdown_timer_settings.prealert_interval = 10000;
+    Transmitter.countdown_timer_settings.timeup_interval = 10000;
+    CHAN_SetSwitchCfg("");
+}
+void CONFIG_SaveTxIfNeeded(void) {}  // placeholder until config/tx lands
+
+// ---- placeholders until config/model lands ----------------------------------
+u8 CONFIG_ReadModel(u8 model_num)
+{
+    Transmitter.current_model = model_num;
+    return 1;
+}
+u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
+u8 CONFIG_SaveModelIfNeeded(void) { return 1; }
+
+// ---- placeholders until protocol lands ------
+void SPI_ProtoInit(void) {}
+void PROTOCOL_InitModules(void) {}
+void PROTOCOL_CheckDialogs(void) {}
+
+// ---- placeholders until battery/autodimmer land ------------------------------
+u8 BATTERY_Check(void) { return 0; }
+void AUTODIMMER_Init(void) {}
+void AUTODIMMER_Update(void) {}
+
+// ---- placeholders until gui and pages land -------------------------------
+void GUI_HandleButtons(u8) {}
+void GUI_DrawScreen(void) {}
+void GUI_RefreshScreen(void) {}
+void PAGE_Init(void) {}
+void PAGE_Event(void) {}
+
+// ---- placeholders until the window's keys land ---------------------------------------------
+void set_stick_positions(void)
+{
+    gui.throttle = gui.rudder = gui.elevator = gui.aileron = 5;
+    gui.aux2 = gui.aux3 = gui.aux4 = gui.aux5 = gui.aux6 = gui.aux7 = 5;
+    if (Transmitter.mode == MODE_1 || Transmitter.mode == MODE_3)
+        gui.throttle = 0;
+    else
+        gui.elevator = 0;
+}
+
+static void step_stick(int* v, int d)
+{
+    int n = *v + d;
+    if (n >= 0 && n <= 10)
+        *v = n;
+}
+
+// The stick, switch and power keys only; buttons are held through
+// gui.buttons directly.
+void EMU_KeyDown(int text, int keycode, int shift)
+{
+    (void)keycode;
+    (void)shift;
+    switch (text) {
+    case 'q': step_stick(&gui.elevator, 1); break;
+    case 'a': step_stick(&gui.elevator, -1); break;
+    case 'w': step_stick(&gui.rudder, 1); break;
+    case 's': step_stick(&gui.rudder, -1); break;
+    case 'e': step_stick(&gui.throttle, 1); break;
+    case 'd': step_stick(&gui.throttle, -1); break;
+    case 'r': step_stick(&gui.aileron, 1); break;
+    case 'f': step_stick(&gui.aileron, -1); break;
+    case 'x': gui.rud_dr = (gui.rud_dr + 1) % 6; break;
+    case 'z': gui.gear = (gui.gear + 1) % 6; break;
+    case 'c': gui.ele_dr = (gui.ele_dr + 1) % 6; break;
+    case 'v': gui.ail_dr = (gui.ail_dr + 1) % 6; gui.dr = gui.ail_dr; break;
+    case '\'':
+    case '\\': gui.powerdown = 1; break;
+    default: break;
+    }
+}
+
+// ---- placeholders until the desktop window lands (weak: the headless board
+// defines its own) ------------------------------------------------------------------------
+__attribute__((weak)) void LCD_Init(void)
+{
+    memset(&gui, 0, sizeof(gui));
+    gui.init = 1;
+}
+__attribute__((weak)) int PWR_CheckPowerSwitch(void) { return gui.powerdown; }
+__attribute__((weak)) void EMU_ProcessEvents(void) {}
+__attribute__((weak)) void EMU_RedrawLcd(void) {}

@@ -1,0 +1,181 @@
+// The headless runner's driver: reads one command per line and runs
+// virtual time in 1 ms ticks. Host side, so ordinary C++ is fine here.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <strings.h>
+
+#include "target.h"
+#include "emu.h"
+#include "fltk.h"
+#include "mixer.h"
+#include "buttons.h"
+#include "headless.h"
+
+#include "inputs.h"
+
+// until the window's keys.h lands
+void EMU_KeyDown(int text, int keycode, int shift);
+
+static FILE* script;
+static u32 budget_ms;                 // virtual time left of the current `wait`
+static std::deque<std::string> queued;  // commands expanded from `tap`
+
+void HEADLESS_SetScript(FILE* in) { script = in; }
+
+bool HEADLESS_HasScript(void) { return script != nullptr; }
+
+unsigned HEADLESS_ButtonByName(const char* name)
+{
+    for (unsigned b = 1; b < BUT_LAST; b++)
+        if (strcasecmp(name, INPUT_ButtonName(b)) == 0)
+            return b;
+    return 0;
+}
+
+static void write_pbm(const char* path)
+{
+    FILE* f = fopen(path, "w");
+    if (!f) {
+        fprintf(stderr, "lcd: cannot write %s\n", path);
+        return;
+    }
+    fprintf(f, "P1\n%d %d\n", LCD_WIDTH, LCD_HEIGHT);
+    for (unsigned y = 0; y < LCD_HEIGHT; y++) {
+        for (unsigned x = 0; x < LCD_WIDTH; x++)
+            fputc(EMU_LcdPixelIsSet(x, y) ? '1' : '0', f);
+        fputc('\n', f);
+    }
+    fclose(f);
+}
+
+static void print_values(const char* label, int count, s32 (*value)(int))
+{
+    printf("%s", label);
+    for (int i = 0; i < count; i++)
+        printf(" %d", (int)value(i));
+    printf("\n");
+    fflush(stdout);
+}
+
+static s32 input_value(int i) { return CHAN_ReadInput(i + 1); }
+static s32 channel_value(int i) { return Channels[i]; }
+
+static bool set_button(const std::string& name, bool down)
+{
+    unsigned b = HEADLESS_ButtonByName(name.c_str());
+    if (!b)
+        return false;
+    if (down)
+        gui.buttons |= CHAN_ButtonMask(b);
+    else
+        gui.buttons &= ~CHAN_ButtonMask(b);
+    return true;
+}
+
+static bool parse_ms(const std::string& s, u32* ms)
+{
+    if (s.empty() || !isdigit((unsigned char)s[0]))
+        return false;
+    char* end;
+    unsigned long long v = strtoull(s.c_str(), &end, 10);
+    if (*end || v > 0xFFFFFFFFull)
+        return false;
+    *ms = (u32)v;
+    return true;
+}
+
+static void run_command(const std::string& line)
+{
+    size_t start = line.find_first_not_of(" \t\r");
+    // Blank lines and comments.
+    if (start == std::string::npos || line[start] == '#')
+        return;
+    size_t end = line.find_last_not_of(" \t\r");
+    std::string text = line.substr(start, end - start + 1);
+    size_t sp = text.find_first_of(" \t");
+    std::string cmd = text.substr(0, sp);
+    std::string arg;
+    if (sp != std::string::npos)
+        arg = text.substr(text.find_first_not_of(" \t", sp));
+
+    bool ok = true;
+    if (cmd == "wait") {
+        ok = parse_ms(arg, &budget_ms);
+    } else if (cmd == "down" || cmd == "up") {
+        ok = set_button(arg, cmd == "down");
+    } else if (cmd == "tap") {
+        ok = HEADLESS_ButtonByName(arg.c_str()) != 0;
+        if (ok)
+            queued.insert(queued.begin(), {"down " + arg, "wait 50", "up " + arg, "wait 50"});
+    } else if (cmd == "key") {
+        // One character, exactly as the window's key-down takes it.
+        ok = arg.size() == 1;
+        if (ok) {
+            int c = (unsigned char)arg[0];
+            EMU_KeyDown(c, tolower(c), isupper(c) ? 1 : 0);
+        }
+    } else if (cmd == "lcd") {
+        ok = !arg.empty();
+        if (ok)
+            write_pbm(arg.c_str());
+    } else if (cmd == "print") {
+        if (arg == "inputs")
+            print_values("inputs:", NUM_RAW_INPUTS, input_value);
+        else if (arg == "channels")
+            print_values("channels:", NUM_OUT_CHANNELS, channel_value);
+        else if (arg == "clock") {
+            printf("clock: %u\n", (unsigned)CLOCK_getms());
+            fflush(stdout);
+        } else if (arg == "wakeups") {
+            printf("wakeups: %u\n", (unsigned)HEADLESS_Wakeups());
+            fflush(stdout);
+        } else
+            ok = false;
+    } else if (cmd == "quit") {
+        // As the close dialog's plain "Exit": nothing is saved.
+        EMU_Exit(0);
+    } else {
+        ok = false;
+    }
+    if (!ok)
+        fprintf(stderr, "headless: cannot run \"%s\"\n", text.c_str());
+}
+
+static void next_command(void)
+{
+    if (!queued.empty()) {
+        std::string cmd = queued.front();
+        queued.pop_front();
+        run_command(cmd);
+        return;
+    }
+    char buf[4096];
+    if (!fgets(buf, sizeof(buf), script))
+        EMU_Exit(0);  // end of input ends as `quit` does
+    std::string line(buf);
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    else if (!feof(script)) {
+        // An over-long line is refused whole.
+        int c;
+        while ((c = fgetc(script)) != EOF && c != '\n') {
+        }
+        fprintf(stderr, "headless: line too long\n");
+        return;
+    }
+    run_command(line);
+}
+
+void HEADLESS_DriveOneMs(void)
+{
+    if (script) {
+        while (budget_ms == 0)
+            next_command();
+        budget_ms--;
+    }
+    HEADLESS_Tick();
+}

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The headless runner end to end: start-up into the main loop, scripted
+# keys, power off, the USB screen, the clock wrap.
+set -u
+build=$(cd "$1" && pwd)
+runner="$build/velmora-headless"
+failures=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run NAME DIR ARGS... < script: stdout to $tmp/NAME.out, stderr to
+# $tmp/NAME.err, exit status to $tmp/NAME.rc
+run() {
+    local name=$1 dir=$2
+    shift 2
+    (cd "$dir" && "$runner" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err")
+    echo $? >"$tmp/$name.rc"
+}
+
+expect_rc() {
+    local rc
+    rc=$(cat "$tmp/$1.rc")
+    [ "$rc" = "$2" ] || fail "$1: exit status $rc, expected $2 (stderr: $(head -3 "$tmp/$1.err"))"
+}
+
+# The line starting with $2 (the n-th, default the first) of $1's output.
+line_of() { grep "^$2" "$tmp/$1.out" | sed -n "${3:-1}p"; }
+
+# --- start-up, sticks placed by the first pass, a throttle key -------------
+run sticks "$build" <<'CMDS'
+wait 200
+print inputs
+key e
+key e
+wait 10
+print inputs
+print channels
+quit
+print clock
+CMDS
+expect_rc sticks 0
+# Stick mode 2: the left vertical stick (input 2) starts low, the others centred.
+[ "$(line_of sticks inputs: 1 | cut -d' ' -f2-5)" = "0 -10000 0 0" ] ||
+    fail "sticks after start-up: $(line_of sticks inputs: 1)"
+[ "$(line_of sticks inputs: 2 | cut -d' ' -f2-5)" = "0 -10000 4000 0" ] ||
+    fail "throttle after two e keys: $(line_of sticks inputs: 2)"
+[ "$(line_of sticks inputs: 1 | wc -w)" = 15 ] || fail "inputs line has not 14 values"
+[ "$(line_of sticks channels: | wc -w)" = 13 ] || fail "channels line has not 12 values"
+[ -z "$(line_of sticks clock:)" ] || fail "commands after quit were run"
+
+# --- end of input ends as quit does; unknown commands are skipped -------------
+run eof "$build" <<'CMDS'
+# comments and blank lines are not commands
+
+frobnicate 3
+wait 150
+print clock
+CMDS
+expect_rc eof 0
+grep -q frobnicate "$tmp/eof.err" || fail "unknown command not reported on stderr"
+[ "$(wc -l <"$tmp/eof.err")" = 1 ] || fail "eof: stderr: $(cat "$tmp/eof.err")"
+[ "$(line_of eof clock:)" = "clock: 150" ] || fail "eof: $(line_of eof clock:)"
+
+# --- the schedule keeps running across the 2^32 wrap ---------------------------
+run wrap "$build" --clock-start 4294967000 <<'CMDS'
+wait 200
+print wakeups
+wait 1000
+print clock
+print wakeups
+CMDS
+expect_rc wrap 0
+before=$(line_of wrap wakeups: 1 | cut -d' ' -f2)
+after=$(line_of wrap wakeups: 2 | cut -d' ' -f2)
+[ "$(line_of wrap clock:)" = "clock: 904" ] || fail "wrap: $(line_of wrap clock:)"
+# One main-loop pass per 5 ms mixer period, wrap or not.
+[ -n "$before" ] && [ -n "$after" ] && [ $((after - before)) -eq 200 ] ||
+    fail "main-loop passes across the wrap: $before -> $after, expected 200 more"
+
+# --- power switch off in the main loop ends at once (no shutdown tune) -----------
+run power "$build" <<'CMDS'
+wait 200
+key '
+wait 5
+print clock
+CMDS
+expect_rc power 0
+[ -z "$(line_of power clock:)" ] || fail "still running after the power switch went off"
+
+# --- Enter held at start: the USB screen, no main loop, power off ends it ---------
+usb_script() {
+    cat <<CMDS
+wait 50
+print wakeups
+lcd $tmp/$1.pbm
+key '
+wait 20
+print clock
+CMDS
+}
+usb_script usb | run usb "$build" --hold enter
+expect_rc usb 0
+[ "$(line_of usb wakeups:)" = "wakeups: 0" ] || fail "usb: main loop ran: $(line_of usb wakeups:)"
+[ -z "$(line_of usb clock:)" ] || fail "usb: power off did not end the process"
+if [ -f "$tmp/usb.pbm" ]; then
+    [ "$(head -2 "$tmp/usb.pbm" | tr '\n' ' ')" = "P1 128 64 " ] || fail "usb: PBM header"
+    [ "$(tail -n +3 "$tmp/usb.pbm" | grep -c '^[01]\{128\}$')" = 64 ] || fail "usb: PBM rows"
+else
+    fail "usb: no LCD frame written"
+fi
+
+# --- no file system below the working directory: the USB screen too ---------------
+mkdir "$tmp/empty"
+usb_script nofs | run nofs "$tmp/empty"
+expect_rc nofs 0
+[ "$(line_of nofs wakeups:)" = "wakeups: 0" ] || fail "nofs: main loop ran without a file system"
+# Both show the USB logo.
+[ "$(tail -n +3 "$tmp/usb.pbm" | tr -cd 1 | wc -c)" -gt 0 ] || fail "usb: the LCD shows nothing"
+cmp -s "$tmp/usb.pbm" "$tmp/nofs.pbm" || fail "the USB screen differs without a file system"
+
+# --- bad arguments ------------------------------------------------------------------
+run badarg "$build" --hold NoSuchButton </dev/null
+expect_rc badarg 2
+
+[ $failures -eq 0 ] && echo "headless runner: all checks passed"
+exit $((failures > 0))
