@@ -62,15 +62,3 @@ void GUI_RefreshScreen(void) {}
 void PAGE_Init(void) {}
 void PAGE_Event(void) {}
 
-// ---- placeholders until timer, telemetry land ----------------------------------
-void TIMER_Update(void) {}
-void TELEMETRY_Alarm(void) {}
-
-
-// ---- placeholder until tone output lands --------------------------------------------------
-void SOUND_Init(void) {}
-// Weak: the headless board's stand-ins record these calls for the tests.
-__attribute__((weak)) void SOUND_SetFrequency(unsigned, unsigned) {}
-__attribute__((weak)) void SOUND_StartWithoutVibrating(unsigned, u16 (*)(void)) {}
-__attribute__((weak)) void SOUND_Start(unsigned, u16 (*)(void)) {}
-__attribute__((weak)) void SOUND_Stop(void) {}

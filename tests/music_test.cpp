@@ -16,8 +16,7 @@
 #include "target.h"
 #include "headless.h"
 #include "scheduler.h"
-#include "placeholders_inputs.h"
-#include "placeholders_mixer_tones.h"
+#include "headless_sound.h"
 #include "support/console_capture.h"
 
 namespace fs = std::filesystem;
@@ -25,32 +24,41 @@ namespace fs = std::filesystem;
 namespace {
 
 // The board's record of tone calls: 'F' SOUND_SetFrequency (a = Hz, b =
-// volume), 'S' SOUND_Start (a = ms), 'T' SOUND_Stop.
+// volume), 'S' SOUND_Start (a = ms), 'W' SOUND_StartWithoutVibrating,
+// 'T' SOUND_Stop, 'I' SOUND_Init.
+struct SoundCall {
+    char kind;
+    unsigned a, b;
+    u16 (*cb)(void);
+};
+
 std::vector<SoundCall> sound_calls()
 {
-    unsigned n = PLACEHOLDER_SoundCallCount();
-    const SoundCall* calls = PLACEHOLDER_SoundCalls();
-    unsigned nf = PLACEHOLDER_MixerToneCount();
-    const MixerToneCall* tones = PLACEHOLDER_MixerTones();
-    EXPECT_LE(n, (unsigned)MAX_SOUND_CALLS);
-    EXPECT_LE(nf, (unsigned)MIXER_TONE_LOG_SIZE);
-    std::vector<SoundCall> merged;
-    unsigned f = 0;
-    for (unsigned i = 0; i < n && i < MAX_SOUND_CALLS; i++) {
-        for (; f < calls[i].seq && f < nf && f < MIXER_TONE_LOG_SIZE; f++)
-            merged.push_back({tones[f].kind, tones[f].a, tones[f].b, nullptr, 0});
-        merged.push_back(calls[i]);
+    EXPECT_LE(HEADLESS_SoundCount(), (unsigned)HEADLESS_SOUND_LOG_SIZE);
+    std::vector<SoundCall> out;
+    for (unsigned i = 0; const HeadlessSoundEvent* e = HEADLESS_SoundEvent(i); i++) {
+        switch (e->call) {
+        case HSOUND_SET_FREQUENCY:
+            out.push_back({'F', e->freq, e->volume, nullptr});
+            break;
+        case HSOUND_START:
+            out.push_back({'S', e->msec, 0, e->next_note_cb});
+            break;
+        case HSOUND_START_WITHOUT_VIBRATING:
+            out.push_back({'W', e->msec, 0, e->next_note_cb});
+            break;
+        case HSOUND_STOP:
+            out.push_back({'T', 0, 0, nullptr});
+            break;
+        case HSOUND_INIT:
+            out.push_back({'I', 0, 0, nullptr});
+            break;
+        }
     }
-    for (; f < nf && f < MIXER_TONE_LOG_SIZE; f++)
-        merged.push_back({tones[f].kind, tones[f].a, tones[f].b, nullptr, 0});
-    return merged;
+    return out;
 }
 
-void clear_sound_calls()
-{
-    PLACEHOLDER_ClearSoundCalls();
-    PLACEHOLDER_MixerClearTones();
-}
+void clear_sound_calls() { HEADLESS_SoundClear(); }
 
 // Runs `fn` inside a real tick, as the protocol timer's callback.
 std::function<void()> tick_work;

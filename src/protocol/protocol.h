@@ -47,3 +47,6 @@ enum TxPower {
 };
 
 #define NUM_PROTO_OPTS 4
+
+// 1 while a protocol start is held back by the safety check.
+u8 PROTOCOL_WaitingForSafe(void);

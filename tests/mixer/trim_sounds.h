@@ -3,7 +3,7 @@
 // record of tone calls. One place to adapt when the board's record changes.
 #include <vector>
 
-#include "placeholders_mixer_tones.h"
+#include "headless_sound.h"
 
 struct TrimBeep {
     unsigned freq;
@@ -12,19 +12,20 @@ struct TrimBeep {
     bool operator==(const TrimBeep&) const = default;
 };
 
-inline void clear_beeps() { PLACEHOLDER_MixerClearTones(); }
+inline void clear_beeps() { HEADLESS_SoundClear(); }
 
 // Pairs of SetFrequency + StartWithoutVibrating, in order.
 inline std::vector<TrimBeep> beeps()
 {
     std::vector<TrimBeep> out;
-    const MixerToneCall* calls = PLACEHOLDER_MixerTones();
-    const unsigned n = PLACEHOLDER_MixerToneCount();
-    for (unsigned i = 0; i + 1 < n && i + 1 < MIXER_TONE_LOG_SIZE; i += 2) {
-        EXPECT_EQ(calls[i].kind, 'F') << "call " << i;
-        EXPECT_EQ(calls[i + 1].kind, 'W') << "call " << i + 1;
-        EXPECT_EQ(calls[i + 1].b, 0u) << "a trim beep has no next note";
-        out.push_back(TrimBeep{calls[i].a, calls[i].b, calls[i + 1].a});
+    const unsigned n = HEADLESS_SoundCount();
+    for (unsigned i = 0; i + 1 < n && i + 1 < HEADLESS_SOUND_LOG_SIZE; i += 2) {
+        const HeadlessSoundEvent* f = HEADLESS_SoundEvent(i);
+        const HeadlessSoundEvent* w = HEADLESS_SoundEvent(i + 1);
+        EXPECT_EQ(f->call, HSOUND_SET_FREQUENCY) << "call " << i;
+        EXPECT_EQ(w->call, HSOUND_START_WITHOUT_VIBRATING) << "call " << i + 1;
+        EXPECT_EQ(w->next_note_cb, nullptr) << "a trim beep has no next note";
+        out.push_back(TrimBeep{f->freq, f->volume, w->msec});
     }
     EXPECT_EQ(n % 2, 0u) << "an unpaired tone call";
     return out;
