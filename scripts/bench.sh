@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Benchmarks: the tick's cost (Google Benchmark), the headless runner's
-# instruction count for one second of virtual time (callgrind), and the
-# idle CPU of the real emulator under Xvfb.
+# Benchmarks: the tick's and the channel computation's cost (Google
+# Benchmark, median of repetitions), the headless runner's instruction count
+# for one second of virtual time and the instructions of one channel
+# computation (callgrind), and the idle CPU of the real emulator under Xvfb.
 #   scripts/bench.sh BUILD_DIR
 set -u
 build=$(cd "${1:-build}" && pwd)
 
-echo "== tick cost"
-"$build/bench/velmora_bench" --benchmark_min_time=0.2 || echo "benchmark binary failed"
+echo "== tick and mixer cost (medians of 5 repetitions)"
+"$build/bench/velmora_bench" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true || echo "benchmark binary failed"
 
 echo
 echo "== instructions for one second of virtual time (headless runner)"
@@ -25,6 +27,25 @@ if command -v valgrind >/dev/null 2>&1; then
     rm -rf "$out"
 else
     echo "skipped: valgrind is not installed"
+fi
+
+echo
+echo "== instructions per MIXER_CalcChannels (88 smooth 13-point mixers, speed limits, swash 120)"
+if command -v valgrind >/dev/null 2>&1 && [ -x "$build/bench/velmora_mixer_calls" ]; then
+    out=$(mktemp -d)
+    few=1000; many=11000
+    valgrind --tool=callgrind --callgrind-out-file="$out/few.cg" "$build/bench/velmora_mixer_calls" $few >/dev/null 2>"$out/few.log"
+    valgrind --tool=callgrind --callgrind-out-file="$out/many.cg" "$build/bench/velmora_mixer_calls" $many >/dev/null 2>"$out/many.log"
+    a=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/few.log")
+    b=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/many.log")
+    if [ -n "$a" ] && [ -n "$b" ]; then
+        echo "$(( (b - a) / (many - few) )) instructions per call ($((b - a)) for $((many - few)) calls)"
+    else
+        echo "callgrind gave no totals (see $out)"
+    fi
+    rm -rf "$out"
+else
+    echo "skipped: valgrind or bench/velmora_mixer_calls is missing"
 fi
 
 echo

@@ -87,10 +87,12 @@ static s32 interpolate(struct Curve* curve, s32 x)
 
 // Slope at point i, x1024, with the spacing w in percent. Interior slopes
 // are flattened at extremes and limited to three times the shallower side
-// so the spline does not overshoot.
-static s32 hermite_tangent(struct Curve* curve, s32 n, s32 i)
+// so the spline does not overshoot. The spacing is a template argument so
+// that its divisions become multiplications: smooth curves are the bulk of
+// a tick's work.
+template <s32 w>
+static s32 hermite_tangent_w(struct Curve* curve, s32 n, s32 i)
 {
-    const s32 w = 200 / (n - 1);
     const s8* p = curve->points;
     if (i == 0)
         return ((p[1] - p[0]) * 1024) / w;
@@ -106,6 +108,19 @@ static s32 hermite_tangent(struct Curve* curve, s32 n, s32 i)
     if ((m * 1024) / d1 > 3072)
         return 3 * d1;
     return m;
+}
+
+static s32 hermite_tangent(struct Curve* curve, s32 n, s32 i)
+{
+    switch (n) {
+    case 3: return hermite_tangent_w<100>(curve, n, i);
+    case 5: return hermite_tangent_w<50>(curve, n, i);
+    case 7: return hermite_tangent_w<33>(curve, n, i);
+    case 9: return hermite_tangent_w<25>(curve, n, i);
+    case 11: return hermite_tangent_w<20>(curve, n, i);
+    case 13: return hermite_tangent_w<16>(curve, n, i);
+    default: return 0;  // smoothing only exists for the point curves above
+    }
 }
 
 // Cubic Hermite spline through the points, fixed point with 1024 = 1.0.
