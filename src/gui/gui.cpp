@@ -12,8 +12,8 @@ guiObject_t* objModalButton;
 u8 FullRedraw;
 
 static void (*select_notify)(guiObject_t* obj);
-static buttonAction_t button_action;
-static buttonAction_t button_modalaction;
+buttonAction_t button_action;
+buttonAction_t button_modalaction;
 
 // Only the drawn button plate has an entry in this build.
 const struct ImageMap image_map[IMAGE_MAP_END] = {

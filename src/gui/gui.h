@@ -83,6 +83,10 @@ extern guiObject_t* objModalButton;
 // 0: only dirty objects are redrawn; 1: a full redraw is due (or running);
 // 2: a full redraw is due even under an open dialog.
 extern u8 FullRedraw;
+// The GUI's registrations for the navigation buttons and, while a dialog is
+// open, for every button.
+extern buttonAction_t button_action;
+extern buttonAction_t button_modalaction;
 
 // ---- Object list and drawing ------------------------------------------------
 void connect_object(guiObject_t* obj);
