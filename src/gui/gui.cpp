@@ -104,8 +104,8 @@ void GUI_RemoveHierObjects(guiObject_t* obj)
         GUI_RemoveAllObjects();
         return;
     }
-    // Cut the list before obj first, so that a removal that itself removes
-    // successors (a dialog) cannot leave this walk on an unlinked object.
+    // Always remove the successor of the object before obj: that one stays
+    // linked even when a removal (a dialog's) takes further objects along.
     guiObject_t* prev = objHEAD;
     while (prev && prev->next != obj)
         prev = prev->next;

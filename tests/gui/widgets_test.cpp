@@ -220,6 +220,18 @@ TEST_F(GuiTest, ImagesWithAndWithoutSelection)
     expect_frame("images");
 }
 
+TEST_F(GuiTest, AnImageInTheTopLeftCornerStillClearsItsFrame)
+{
+    guiImage_t img{};
+    GUI_CreateImage(&img, 0, 0, 52, 36, "media/noicon.bmp");
+    LCD_FillRect(0, 0, 128, 64, 1);
+    GUI_RefreshScreen();
+    // The grown box reaches one pixel past the right and bottom edges;
+    // at 0,0 its left and top edges would lie off the screen.
+    EXPECT_EQ(set_pixels_in(52, 0, 1, 37) + set_pixels_in(0, 36, 53, 1), 0);
+    EXPECT_TRUE(pixel(53, 0));
+}
+
 TEST_F(GuiTest, ChangeImageRedrawsForANewNameInTheSameBuffer)
 {
     char name[32] = "media/noicon.bmp";
