@@ -6,6 +6,7 @@
 #include "buttons.h"
 #include "config/model.h"
 #include "config/tx.h"
+#include "gui/gui.h"
 
 #define INVERT_BIT 0x80u
 #define SOURCE_NUMBER_MASK 0x7Fu
@@ -182,24 +183,6 @@ const char* INPUT_StickName(unsigned input)
     return (input >= 1 && input <= 4) ? tx_stick_names[input - 1] : "";
 }
 
-// The text selectors' value stepping: |dir| 1 is a short step, 2 a long
-// one, 0 keeps the value; the result is held within min..max.
-static s32 step_value(s32 value, s32 min, s32 max, s8 dir, u32 shortstep, u32 longstep, u8* changed)
-{
-    s32 b = value;
-    if (dir > 0 && value < max)
-        b = value + (s32)(dir < 2 ? shortstep : longstep);
-    else if (dir < 0 && value > min)
-        b = value - (s32)(dir < -1 ? longstep : shortstep);
-    if (b > max)
-        b = max;
-    if (b < min)
-        b = min;
-    if (changed)
-        *changed = b != value;
-    return b;
-}
-
 // Moves past inputs this transmitter does not have, by `dir` (-1 when 0),
 // never leaving the source numbers.
 static int skip_missing(int src, int dir)
@@ -220,7 +203,7 @@ int INPUT_SelectSource(int src, int dir, u8* changed)
 {
     const int inverted = src & (int)INVERT_BIT;
     const int num = src & (int)SOURCE_NUMBER_MASK;
-    int next = step_value(num, 0, NUM_SOURCES, clamp_dir(dir), 1, 1, nullptr);
+    int next = GUI_TextSelectHelper(num, 0, NUM_SOURCES, clamp_dir(dir), 1, 1, nullptr);
     next = skip_missing(next, dir);
     if (changed)
         *changed = next != num;
@@ -229,7 +212,7 @@ int INPUT_SelectSource(int src, int dir, u8* changed)
 
 int INPUT_SelectAbbrevSource(int src, int dir)
 {
-    int next = step_value(src, 0, NUM_SOURCES, clamp_dir(dir), 1, 1, nullptr);
+    int next = GUI_TextSelectHelper(src, 0, NUM_SOURCES, clamp_dir(dir), 1, 1, nullptr);
     next = skip_missing(next, dir);
     return INPUT_GetAbbrevSource(src, next, dir);
 }

@@ -9,6 +9,7 @@
 #include "config/tx.h"
 #include "mixer.h"
 #include "config/language.h"
+#include "gui/gui.h"
 #include "config/display.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
@@ -21,9 +22,6 @@ u8 CONFIG_ReadModel(u8 model_num);
 u8 CONFIG_GetCurrentModel(void);
 u8 CONFIG_SaveModelIfNeeded(void);
 void SPI_ProtoInit(void);
-void GUI_HandleButtons(u8 enable);
-void GUI_DrawScreen(void);
-void GUI_RefreshScreen(void);
 void PAGE_Init(void);
 void PAGE_Event(void);
 void PROTOCOL_InitModules(void);

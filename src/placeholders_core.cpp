@@ -71,9 +71,6 @@ void AUTODIMMER_Init(void) {}
 void AUTODIMMER_Update(void) {}
 
 // ---- placeholders until gui and pages land -------------------------------
-void GUI_HandleButtons(u8) {}
-void GUI_DrawScreen(void) {}
-void GUI_RefreshScreen(void) {}
 void PAGE_Init(void) {}
 void PAGE_Event(void) {}
 

@@ -79,12 +79,13 @@ inline std::vector<std::string> read_pbm(const std::string& path)
     return rows;
 }
 
-// Compares the LCD with tests/screen/golden/NAME.pbm. On a mismatch the
+// Compares the LCD with FOLDER/NAME.pbm (FOLDER relative to the source
+// tree, tests/screen/golden unless given). On a mismatch the
 // actual frame goes beside the expected one in the build folder. With
 // VELMORA_UPDATE_GOLDEN set, the golden file is (re)written instead.
-inline void expect_frame(const std::string& name)
+inline void expect_frame(const std::string& name, const std::string& folder = "tests/screen/golden")
 {
-    std::string golden = std::string(VELMORA_SOURCE_DIR) + "/tests/screen/golden/" + name + ".pbm";
+    std::string golden = std::string(VELMORA_SOURCE_DIR) + "/" + folder + "/" + name + ".pbm";
     std::vector<std::string> actual = frame_rows();
     if (getenv("VELMORA_UPDATE_GOLDEN")) {
         write_pbm(golden, actual);
@@ -94,7 +95,7 @@ inline void expect_frame(const std::string& name)
     ASSERT_EQ(expected.size(), (size_t)LCD_HEIGHT) << "cannot read golden frame " << golden;
     for (unsigned y = 0; y < LCD_HEIGHT; y++) {
         if (expected[y] != actual[y]) {
-            std::string dir = std::string(VELMORA_BUILD_DIR) + "/tests/screen";
+            std::string dir = std::string(VELMORA_BUILD_DIR) + "/" + folder.substr(0, folder.rfind('/'));
             std::filesystem::create_directories(dir);
             std::string out = dir + "/" + name + ".actual.pbm";
             write_pbm(out, actual);
