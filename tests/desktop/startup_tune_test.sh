@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The real emulator's sounds end to end: start-up plays the start-up tune
+# through PortAudio (into an ALSA "file" device in a private HOME), and
+# without media/sound.ini it says so on the console and runs on silently
+# until the power key.
+#
+# Usage: startup_tune_test.sh BUILD_DIR
+set -u
+
+build=$(cd "${1:?build directory}" && pwd)
+bin=$build/velmora
+if [ ! -x "$bin" ]; then
+    echo "velmora not built"
+    exit 0
+fi
+for tool in Xvfb xdotool python3; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -f "${run:-/nonexistent}/console.txt" ] && grep -v '^ALSA lib' "$run/console.txt" | tail -n 20
+    exit 1
+}
+# A guard against hanging only; no check depends on how long things take.
+wait_until() {
+    local tries=$1
+    shift
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -le 0 ] && return 1
+        sleep 0.1
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+display_ready() { [ -s "$work/display" ]; }
+wait_until 100 display_ready || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$work/display")
+
+# run_app NAME [FILE_TO_REMOVE]: velmora in a fresh copy of the file system
+# with its own recording device; stops it with the power key after the
+# start-up tune had time to end. Leaves the recording in $run/out.raw.
+run_app() {
+    run=$work/$1
+    mkdir -p "$run"
+    cp -r "$build/filesystem" "$run/"
+    [ -n "${2:-}" ] && rm -f "$run/filesystem/deri7z/$2"
+    cat >"$run/.asoundrc" <<CONF
+pcm.!default {
+    type file
+    slave.pcm "null"
+    file "$run/out.raw"
+    format "raw"
+}
+CONF
+    (cd "$run" && exec env HOME="$run" "$bin" >"$run/console.txt" 2>&1) &
+    app_pid=$!
+    local win
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1)
+    [ -n "$win" ] || fail "$1: no window appeared"
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    eval "$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print "wx=" $NF} /Absolute upper-left Y/ {print "wy=" $NF}')"
+    xdotool mousemove $((wx + 300)) $((wy + 230))
+    # Every shipped tune is at most 2 s long.
+    sleep 3
+    kill -0 "$app_pid" 2>/dev/null || fail "$1: velmora ended before the power key"
+    xdotool key apostrophe
+    local tries=100
+    while kill -0 "$app_pid" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -le 0 ] && fail "$1: still running after the power key"
+        sleep 0.1
+    done
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || fail "$1: exit status $status"
+}
+
+# Frames of sound (|sample| above 0.001) in a float32 stereo recording.
+loud_frames() {
+    [ -f "$1" ] || { echo 0; return; }
+    python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+n = len(data) // 8
+left = struct.unpack("<%df" % (2 * n), data[: n * 8])[0::2]
+print(sum(1 for v in left if abs(v) > 1e-3))
+PY
+}
+
+run_app tune
+if grep -q 'Disabling sound\|No default output device\|Sound Failed' "$run/console.txt"; then
+    echo "SKIP: PortAudio opened no ALSA output here:"
+    grep -v '^ALSA lib' "$run/console.txt" | tail -5
+    exit 0
+fi
+loud=$(loud_frames "$run/out.raw")
+# The shipped start-up tune lasts several hundred milliseconds.
+[ "$loud" -gt 4410 ] || fail "start-up: only $loud frames of sound recorded"
+
+run_app silent media/sound.ini
+grep -q '^ERROR: Could not read media/sound.ini$' "$run/console.txt" \
+    || fail "no sound file: the console does not say so"
+loud=$(loud_frames "$run/out.raw")
+[ "$loud" -eq 0 ] || fail "no sound file: $loud frames of sound recorded"
+
+echo "startup tune: 2 runs passed"
