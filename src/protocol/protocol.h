@@ -46,6 +46,35 @@ enum TxPower {
     TXPOWER_LAST,
 };
 
+// The radio modules a transmitter may carry, as indices of
+// Transmitter.module_enable and bits of Transmitter.module_poweramp.
+// MULTIMOD is the switch module that routes chip selects to the others.
+enum {
+    CYRF6936 = 0,
+    A7105 = 1,
+    CC2500 = 2,
+    NRF24L01 = 3,
+    MULTIMOD = 4,
+    TX_MODULE_LAST = 5,
+};
+// Printable module names, indexed as above (the file keys use them).
+extern const char* const MODULE_NAME[TX_MODULE_LAST];
+
+// Questions the framework asks the board about a module's switch pins.
+enum PinConfigState {
+    CSN_PIN = 0,
+    ENABLED_PIN = 1,
+    DISABLED_PIN = 2,
+    RESET_PIN = 3,
+};
+
+// Argument of each chip driver's mode change.
+enum TXRX_State {
+    TXRX_OFF = 0,
+    TX_EN = 1,
+    RX_EN = 2,
+};
+
 #define NUM_PROTO_OPTS 4
 
 // 1 while a protocol start is held back by the safety check.
