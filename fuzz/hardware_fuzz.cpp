@@ -29,12 +29,27 @@ static bool valid_port(u32 port)
     }
 }
 
+static char work_dir[] = "/tmp/hardware_fuzz.XXXXXX";
+static int home_fd = -1;
+
+static void remove_work_dir(void)
+{
+    char path[sizeof(work_dir) + 16];
+    snprintf(path, sizeof(path), "%s/hardware.ini", work_dir);
+    unlink(path);
+    rmdir(work_dir);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // A directory of its own for the file, and the pin announcements
+    // A directory of its own for the file (entered only while reading, as
+    // the fuzzer's corpus paths are relative), and the pin announcements
     // kept off the fuzzer's output.
-    char tmpl[] = "/tmp/hardware_fuzz.XXXXXX";
-    if (!mkdtemp(tmpl) || chdir(tmpl) != 0)
+    if (!mkdtemp(work_dir))
+        abort();
+    atexit(remove_work_dir);
+    home_fd = open(".", O_RDONLY | O_DIRECTORY);
+    if (home_fd < 0)
         abort();
     int null = open("/dev/null", O_WRONLY);
     if (null >= 0)
@@ -44,6 +59,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (chdir(work_dir) != 0)
+        abort();
     FILE* f = fopen("hardware.ini", "wb");
     if (!f)
         abort();
@@ -54,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     memset(&Transmitter, 0, sizeof(Transmitter));
     MCU_InitModules();
     CONFIG_LoadHardware();
+    if (fchdir(home_fd) != 0)
+        abort();
 
     for (int i = 0; i < TX_MODULE_LAST; i++) {
         const struct mcu_pin& m = Transmitter.module_enable[i];
