@@ -32,8 +32,8 @@ BENCHMARK(BM_AlarmHandlerNothingDue);
 // A stand-in main thread that either computes (so each tick parks it) or
 // sits in its idle wait (so each tick takes the handshake path).
 struct FakeMain {
-    explicit FakeMain(bool idle)
-        : thread([this, idle] {
+    explicit FakeMain(bool idle_wait)
+        : idle(idle_wait), thread([this] {
               SCHED_InitMainThread();
               ready.store(true);
               if (idle) {
@@ -49,14 +49,19 @@ struct FakeMain {
     }
     ~FakeMain()
     {
+        // No tick may run once a computing main thread has gone: it could
+        // not be parked any more.
         stop.store(true);
-        priority_ready.fetch_or(STOP_BIT);
-        SCHED_RunWithMainStopped(nothing);
+        if (idle) {
+            priority_ready.fetch_or(STOP_BIT);
+            SCHED_RunWithMainStopped(nothing);
+        }
         thread.join();
         priority_ready.store(0);
     }
     static void nothing(void) {}
     static constexpr u8 STOP_BIT = 0x80;
+    bool idle;
     std::atomic<bool> ready{false}, stop{false};
     std::thread thread;
 };

@@ -41,8 +41,23 @@ void CONFIG_LoadTx(void)
 void CONFIG_SaveTxIfNeeded(void) {}  // placeholder until config/tx lands
 
 // ---- placeholders until config/model lands ----------------------------------
+// Until model files can be read, every model is a plain four-channel
+// aeroplane built here: channel n follows stick n one to one with the
+// default limits, so the read-outs and the protocols see real values.
 u8 CONFIG_ReadModel(u8 model_num)
 {
+    memset(&Model, 0, sizeof(Model));
+    tfp_sprintf(Model.name, "Model%d", model_num);
+    Model.type = MODELTYPE_PLANE;
+    Model.num_channels = 4;
+    Model.tx_power = TXPOWER_150mW;
+    for (unsigned ch = 0; ch < NUM_OUT_CHANNELS; ch++)
+        MIXER_SetDefaultLimit(&Model.limits[ch]);
+    for (unsigned ch = 0; ch < 4; ch++) {
+        MIXER_SetTemplate(ch, MIXERTEMPLATE_SIMPLE);
+        MIXER_InitMixer(&Model.mixers[ch], ch);
+    }
+    MIXER_RegisterTrimButtons();
     Transmitter.current_model = model_num;
     return 1;
 }

@@ -143,6 +143,10 @@ wait_until 100 readout_is RIGHT_V 100.00% || fail "eleven e: RIGHT_V reads $(rea
 xdotool key e
 xdotool key d
 wait_until 100 readout_is RIGHT_V 80.00% || fail "e at the top, then d: RIGHT_V reads $(readout RIGHT_V)"
+# The start-up model mixes one to one; in mode 2 the right vertical stick
+# is the elevator, channel 2.
+wait_until 100 readout_is Ch2 80.00% || fail "Ch2 does not follow RIGHT_V: $(readout Ch2)"
+readout_is Ch3 -100.00% || fail "Ch3 (throttle, LEFT_V at its low end) reads $(readout Ch3)"
 
 power_off mode2
 

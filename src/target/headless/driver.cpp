@@ -17,9 +17,7 @@
 #include "radio.h"
 
 #include "inputs.h"
-
-// until the window's keys.h lands
-void EMU_KeyDown(int text, int keycode, int shift);
+#include "keys.h"
 
 static FILE* script;
 static u32 budget_ms;                 // virtual time left of the current `wait`
