@@ -10,8 +10,6 @@
 #include "config/tx.h"
 #include "protocol/protocol.h"
 
-const char* const MODULE_NAME[TX_MODULE_LAST] = {"CYRF6936", "A7105", "CC2500", "NRF24l01", "MultiMod"};
-
 static const char SECTION_MODULES[] = "modules";
 static const char KEY_ENABLE[] = "enable";
 static const char KEY_HAS_PA[] = "has_pa";

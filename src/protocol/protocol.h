@@ -77,5 +77,18 @@ enum TXRX_State {
 
 #define NUM_PROTO_OPTS 4
 
+// Display names of the protocols, indexed by enum Protocols.
+extern const char* const ProtocolNames[PROTOCOL_COUNT];
+
+// The radio module a protocol needs; TX_MODULE_LAST for none.
+int get_module(int protocol);
+// 1 if the protocol needs no module or its module is fitted.
+int PROTOCOL_HasModule(int protocol);
+// 1 if the protocol's module is a radio module with a power amplifier.
+int PROTOCOL_HasPowerAmp(int protocol);
+// Routes the chip select through the switch module to `module`
+// (TX_MODULE_LAST: to none); 0 when no switch is fitted or it failed.
+int PROTOCOL_SetSwitch(int module);
+
 // 1 while a protocol start is held back by the safety check.
 u8 PROTOCOL_WaitingForSafe(void);
