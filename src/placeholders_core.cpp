@@ -10,6 +10,7 @@
 #include "mixer.h"
 #include "config/tx.h"
 #include "config/model.h"
+#include "config/hardware.h"
 #include "target/common/emu/fltk.h"
 
 // ---- placeholder until config/tx lands --------------------------------------
@@ -33,6 +34,9 @@ void CONFIG_LoadTx(void)
     Transmitter.countdown_timer_settings.prealert_interval = 10000;
     Transmitter.countdown_timer_settings.timeup_interval = 10000;
     CHAN_SetSwitchCfg("");
+    // The board's module pins, which the hardware file may override.
+    MCU_InitModules();
+    CONFIG_LoadHardware();
 }
 void CONFIG_SaveTxIfNeeded(void) {}  // placeholder until config/tx lands
 
@@ -61,7 +65,6 @@ u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
 u8 CONFIG_SaveModelIfNeeded(void) { return 1; }
 
 // ---- placeholders until protocol lands ------
-void SPI_ProtoInit(void) {}
 void PROTOCOL_InitModules(void) {}
 void PROTOCOL_CheckDialogs(void) {}
 

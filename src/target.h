@@ -105,6 +105,28 @@ extern volatile s16 ppmChannels[8];
 extern volatile u8 ppmSync;
 extern volatile u8 ppmin_num_channels;
 
+// ---- Radio modules and their SPI bus ---------------------------------------
+// `module` is a radio module index of protocol/protocol.h (CYRF6936 ..).
+struct mcu_pin;
+u8 PROTOSPI_xfer(u8 byte);          // one byte out, the byte clocked in back
+u8 PROTOSPI_read3wire(void);        // one byte in on the shared data line
+void PROTOSPI_Select(int module);   // chip select low: a transfer begins
+void PROTOSPI_Deselect(int module); // chip select high: the transfer ends
+void SPI_ProtoInit(void);
+int SPI_ConfigSwitch(unsigned csn_high, unsigned csn_low);  // 1 = configured
+int SPI_ProtoGetPinConfig(int module, int state);
+int CYRF_Reset(void);   // 1 when the chip answered
+int A7105_Reset(void);
+int CC2500_Reset(void);
+// The board's own module pins, before the hardware file may change them.
+void MCU_InitModules(void);
+// Parses a pin name of the hardware file into `port`; 1 when accepted.
+int MCU_SetPin(struct mcu_pin* port, const char* name);
+void PWM_Initialize(void);
+void PWM_Stop(void);
+void PPM_Enable(unsigned low_time, volatile u16* pulses);
+void SPI_AVRProgramInit(void);
+
 // ---- Identity ---------------------------------------------------------------------
 #define BL_ID 0
 void TxName(u8* var, int len);

@@ -46,7 +46,49 @@ enum TxPower {
     TXPOWER_LAST,
 };
 
+// The radio modules a transmitter may carry, as indices of
+// Transmitter.module_enable and bits of Transmitter.module_poweramp.
+// MULTIMOD is the switch module that routes chip selects to the others.
+enum {
+    CYRF6936 = 0,
+    A7105 = 1,
+    CC2500 = 2,
+    NRF24L01 = 3,
+    MULTIMOD = 4,
+    TX_MODULE_LAST = 5,
+};
+// Printable module names, indexed as above (the file keys use them).
+extern const char* const MODULE_NAME[TX_MODULE_LAST];
+
+// Questions the framework asks the board about a module's switch pins.
+enum PinConfigState {
+    CSN_PIN = 0,
+    ENABLED_PIN = 1,
+    DISABLED_PIN = 2,
+    RESET_PIN = 3,
+};
+
+// Argument of each chip driver's mode change.
+enum TXRX_State {
+    TXRX_OFF = 0,
+    TX_EN = 1,
+    RX_EN = 2,
+};
+
 #define NUM_PROTO_OPTS 4
+
+// Display names of the protocols, indexed by enum Protocols.
+extern const char* const ProtocolNames[PROTOCOL_COUNT];
+
+// The radio module a protocol needs; TX_MODULE_LAST for none.
+int get_module(int protocol);
+// 1 if the protocol needs no module or its module is fitted.
+int PROTOCOL_HasModule(int protocol);
+// 1 if the protocol's module is a radio module with a power amplifier.
+int PROTOCOL_HasPowerAmp(int protocol);
+// Routes the chip select through the switch module to `module`
+// (TX_MODULE_LAST: to none); 0 when no switch is fitted or it failed.
+int PROTOCOL_SetSwitch(int module);
 
 // 1 while a protocol start is held back by the safety check.
 u8 PROTOCOL_WaitingForSafe(void);

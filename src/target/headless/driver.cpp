@@ -14,6 +14,7 @@
 #include "mixer.h"
 #include "buttons.h"
 #include "headless.h"
+#include "radio.h"
 
 #include "inputs.h"
 #include "keys.h"
@@ -133,6 +134,13 @@ static void run_command(const std::string& line)
             fflush(stdout);
         } else
             ok = false;
+    } else if (cmd == "spi") {
+        // Each transfer goes straight to fd 1; flush what stdio holds first.
+        ok = arg == "on" || arg == "off";
+        if (ok) {
+            fflush(stdout);
+            EMU_SpiCapture(arg == "on");
+        }
     } else if (cmd == "quit") {
         // As the close dialog's plain "Exit": nothing is saved.
         EMU_Exit(0);

@@ -1,0 +1,20 @@
+#pragma once
+// The emulated radio bus's capture of chip-select-bracketed transfers,
+// for the headless runner's `spi on` and for tests of the chip drivers.
+#include "types.h"
+
+// Bytes of one transfer kept for its capture; longer ones are cut.
+#define SPI_CAPTURE_MAX 96
+
+// Called at each chip deselect while capturing: the module index, the
+// clock at the chip select and the bytes clocked out (at most
+// SPI_CAPTURE_MAX; `total` counts them all). Runs on the tick when a
+// protocol callback drives the bus: the sink must not lock or allocate.
+typedef void (*spi_capture_sink)(int module, u32 ms, const u8* bytes, unsigned len, unsigned total,
+                                 void* data);
+
+// Starts (1) or stops (0) capturing. Without a sink of its own the capture
+// prints each transfer as "spi MODULE MS HEX..." on the console.
+void EMU_SpiCapture(int on);
+// Replaces the console printer (nullptr restores it).
+void EMU_SpiCaptureSink(spi_capture_sink sink, void* data);
