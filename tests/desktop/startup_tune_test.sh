@@ -32,22 +32,8 @@ fail() {
     [ -f "${run:-/nonexistent}/console.txt" ] && grep -v '^ALSA lib' "$run/console.txt" | tail -n 20
     exit 1
 }
-# A guard against hanging only; no check depends on how long things take.
-wait_until() {
-    local tries=$1
-    shift
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -le 0 ] && return 1
-        sleep 0.1
-    done
-}
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ]; }
-wait_until 100 display_ready || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
+. "$(dirname "$0")/xvfb_lib.sh"
+start_xvfb
 
 # run_app NAME [FILE_TO_REMOVE]: velmora in a fresh copy of the file system
 # with its own recording device; stops it with the power key after the
@@ -67,12 +53,7 @@ pcm.!default {
 CONF
     (cd "$run" && exec env HOME="$run" "$bin" >"$run/console.txt" 2>&1) &
     app_pid=$!
-    local win
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1)
-    [ -n "$win" ] || fail "$1: no window appeared"
-    xdotool windowfocus --sync "$win" 2>/dev/null
-    eval "$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print "wx=" $NF} /Absolute upper-left Y/ {print "wy=" $NF}')"
-    xdotool mousemove $((wx + 300)) $((wy + 230))
+    focus_window "$1"
     # Every shipped tune is at most 2 s long.
     sleep 3
     kill -0 "$app_pid" 2>/dev/null || fail "$1: velmora ended before the power key"

@@ -52,24 +52,8 @@ fail() {
     exit 1
 }
 
-# Polls a command until it succeeds; only a guard against hanging, the
-# checks themselves never depend on how long something took.
-wait_until() {
-    local tries=$1
-    shift
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -le 0 ] && return 1
-        sleep 0.1
-    done
-}
-
-# Xvfb picks a free display number itself and reports it when ready.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-display_ready() { [ -s "$work/display" ]; }
-wait_until 100 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n 1 "$work/display")
+. "$here/xvfb_lib.sh"
+start_xvfb
 
 # start_app NAME [TX_INI_TOP_LINE]: a fresh copy of the file system and a
 # running velmora in it; sets run, app_pid and win.
@@ -85,12 +69,7 @@ start_app() {
     fi
     (cd "$run" && exec env VELMORA_READOUT_LOG="$run/readouts.log" "$bin" >"$run/console.txt" 2>&1) &
     app_pid=$!
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1)
-    [ -n "$win" ] || fail "$1: no window appeared"
-    xdotool windowfocus --sync "$win" 2>/dev/null
-    # With no window manager the keyboard follows the pointer.
-    eval "$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print "win_x=" $NF} /Absolute upper-left Y/ {print "win_y=" $NF}')"
-    xdotool mousemove $((win_x + 300)) $((win_y + 230))
+    focus_window "$1"
 }
 
 # The last text shown by read-out LABEL.
