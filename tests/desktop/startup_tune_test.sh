@@ -13,7 +13,7 @@ if [ ! -x "$bin" ]; then
     echo "velmora not built"
     exit 0
 fi
-for tool in Xvfb xdotool python3; do
+for tool in Xvfb xdotool xwininfo python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
 done
 
