@@ -368,6 +368,12 @@ void LCD_DrawWindowedImageFromFile(u16 x, u16 y, const char* file, s16 w, s16 h,
     u32 img_w = get_u32(buf + 18);
     u8 top_down;
     u32 img_h = bmp_height(buf, &top_down);
+    // Only bottom-up rows are drawn; a top-down file is not of this format.
+    if (top_down) {
+        tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile: BMP Format not correct\n");
+        fclose(fh);
+        return;
+    }
     u32 draw_w = w < 0 ? img_w : (u32)w;
     u32 draw_h = h < 0 ? img_h : (u32)h;
     if ((u64)draw_w + x_off > img_w || (u64)draw_h + y_off > img_h) {
@@ -382,20 +388,20 @@ void LCD_DrawWindowedImageFromFile(u16 x, u16 y, const char* file, s16 w, s16 h,
         return;
     }
     u64 row_bytes = (u64)img_w * 2 + ((img_w & 1) ? 2 : 0);
-    u64 first_row = top_down ? y_off : (u64)img_h - y_off - draw_h;
+    u64 first_row = (u64)img_h - y_off - draw_h;
     u64 row_skip = row_bytes - (u64)draw_w * 2;
     if (!seek_to(fh, data_offset + first_row * row_bytes + (u64)x_off * 2, SEEK_SET)) {
         fclose(fh);
         return;
     }
     unsigned x1 = (unsigned)x + draw_w - 1, y1 = (unsigned)y + draw_h - 1;
-    LCD_DrawStart(x, y, x1, y1, top_down ? DRAW_NWSE : DRAW_SWNE);
+    LCD_DrawStart(x, y, x1, y1, DRAW_SWNE);
     // After a skipped pixel the stream position is stale, so the next drawn
     // pixel is placed explicitly; that also moves the window's left edge,
     // hence the first pixel of the row after is placed explicitly too.
     u8 place_next = 0;
     for (u32 j = 0; j < draw_h; j++) {
-        unsigned screen_y = top_down ? (unsigned)y + j : y1 - j;
+        unsigned screen_y = y1 - j;
         u8 row_had_gap = 0;
         u32 col = 0;
         int short_read = 0;

@@ -120,8 +120,8 @@ TEST(LcdImage, PlainPixelsAreClearOnlyWhenAllThreeTopBitsAreSet)
     }
 }
 
-// Every window of odd- and even-width images, stored bottom-up or
-// top-down, shows exactly the pixels of the image it covers.
+// Every window of odd- and even-width images shows exactly the pixels of
+// the image it covers; a top-down file is refused and draws nothing.
 TEST(LcdImage, WindowsShowTheRightPartOfTheImage)
 {
     FixtureDir dir;
@@ -140,10 +140,10 @@ TEST(LcdImage, WindowsShowTheRightPartOfTheImage)
                     continue;
                 clear_lcd();
                 std::string out = console_of([&] { LCD_DrawWindowedImageFromFile(20, 10, "img.bmp", win.w, win.h, win.x_off, win.y_off); });
-                EXPECT_EQ(out, "");
+                EXPECT_EQ(out, top_down ? "DEBUG: LCD_DrawWindowedImageFromFile: BMP Format not correct\n" : "");
                 for (unsigned y = 0; y < 20; y++) {
                     for (unsigned x = 0; x < 30; x++) {
-                        bool inside = x >= 20 && x < 20 + w && y >= 10 && y < 10 + h;
+                        bool inside = !top_down && x >= 20 && x < 20 + w && y >= 10 && y < 10 + h;
                         bool expected = inside && dark_at(x - 20 + win.x_off, y - 10 + win.y_off);
                         ASSERT_EQ(pixel(x, y), expected) << "width " << width << (top_down ? " top-down" : " bottom-up") << " window "
                                                          << win.w << "x" << win.h << "+" << win.x_off << "+" << win.y_off
@@ -171,10 +171,10 @@ TEST(LcdImage, TransparentKindKeepsTheBackground)
         "TTTTT#",
         "#.#.#.",
     };
-    for (bool top_down : {false, true}) {
+    {
         Bmp b;
         b.width = 6;
-        b.height = top_down ? -6 : 6;
+        b.height = 6;
         b.masks[0] = 0x7C00;
         b.masks[1] = 0x03E0;
         b.masks[2] = 0x001F;
@@ -194,7 +194,7 @@ TEST(LcdImage, TransparentKindKeepsTheBackground)
                     if (c != 'T')
                         expected = c == '#';
                 }
-                ASSERT_EQ(pixel(x, y), expected) << (top_down ? "top-down" : "bottom-up") << " at " << x << "," << y;
+                ASSERT_EQ(pixel(x, y), expected) << "at " << x << "," << y;
             }
         }
     }
@@ -278,7 +278,8 @@ TEST(LcdImage, RejectedFilesLeaveTheScreenUnchanged)
         {"empty image", variant([](Bmp& b) { b.width = 0; b.height = 0; b.pixels.clear(); }), -1, -1, 0, 0, ""},
         {"no pixel data", variant([](Bmp& b) { b.pixels.clear(); }), -1, -1, 0, 0, ""},
         {"huge size", variant([](Bmp& b) { b.width = 0xFFFFFFFF; b.height = 0x7FFFFFFF; b.pixels.clear(); }), -1, -1, 0, 0, ""},
-        {"huge top-down", variant([](Bmp& b) { b.width = 0x7FFFFFFF; b.height = (s32)0x80000000; b.pixels.clear(); }), 3, 3, 9, 70, ""},
+        {"huge top-down", variant([](Bmp& b) { b.width = 0x7FFFFFFF; b.height = (s32)0x80000000; b.pixels.clear(); }), 3, 3, 9, 70,
+         "DEBUG: LCD_DrawWindowedImageFromFile: BMP Format not correct\n"},
     };
     for (const Case& c : cases) {
         write_file("img.bmp", c.bytes);
