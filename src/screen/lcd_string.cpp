@@ -38,6 +38,11 @@ static unsigned column_bytes(void) { return (cur_str.font.height - 1) / 8 + 1; }
 
 u8 FONT_GetFromString(const char* value)
 {
+    // The name becomes part of a path below media/: it must not leave it.
+    if (strchr(value, '/') || strstr(value, "..")) {
+        tfp_printf("Unknown font: %s\n", value);
+        return 0;
+    }
     for (unsigned i = 0; i < NUM_FONTS; i++) {
         if (FontNames[i][0] == '\0') {
             size_t len = strlen(value);

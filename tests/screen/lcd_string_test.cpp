@@ -108,6 +108,17 @@ TEST(FontNames, NumbersAreGivenInOrderAndFoundIgnoringCase)
     EXPECT_EQ(FONT_GetFromString("BIG"), 2);
 }
 
+// A theme file names fonts that become paths below media/; a name that
+// could leave that folder is refused and takes no slot.
+TEST(FontNames, NamesThatLeaveTheFontFolderAreRefused)
+{
+    reset_fonts();
+    for (const char* name : {"../tx", "sub/big", "/etc/x", "..", "a..b"})
+        EXPECT_EQ(console_of([&] { EXPECT_EQ(FONT_GetFromString(name), 0) << name; }),
+                  std::string("Unknown font: ") + name + "\n");
+    EXPECT_EQ(FONT_GetFromString("regular"), 1);
+}
+
 // Widths are glyph bytes / column bytes: 1 byte per column up to 8 rows,
 // 2 bytes up to 16. A code outside every range takes the first glyph.
 TEST(FontText, WidthsFollowTheColumnSize)
