@@ -195,3 +195,29 @@ TEST(DisplayTheme, FileSystemTheme)
     EXPECT_GE(Display.metrics.line_height, 8);
     reset_fonts();
 }
+
+// Texts the pages show in fixed boxes must fit them in the shipped theme.
+TEST(DisplayTheme, KeyTextsFitTheirBoxes)
+{
+    FileSystemDir fs;
+    ASSERT_TRUE(fs.ok());
+    reset_fonts();
+    ASSERT_EQ(CONFIG_ReadDisplay(), 0);
+    const struct {
+        enum ThemeFont style;
+        const char* text;
+        u16 max_width;
+    } cases[] = {
+        {THEME_DEFAULT, "Prealert intvl", 83},
+        {THEME_MICRO, " 5.10V", 26},
+        {THEME_SMALLBOX, "01:02:03", 48},
+    };
+    for (const auto& c : cases) {
+        LCD_SetFont(Display.font[c.style].font);
+        u16 w = 0, h = 0;
+        LCD_GetStringDimensions((const u8*)c.text, &w, &h);
+        EXPECT_LE(w, c.max_width) << "\"" << c.text << "\" in style " << c.style;
+        EXPECT_GT(w, 0) << c.text;
+    }
+    reset_fonts();
+}
