@@ -154,6 +154,13 @@ colours=$(lcd_colours)
 echo "$colours" | grep -qx '0,0,0' || fail "Enter held: no USB logo on the LCD ($colours)"
 others=$(echo "$colours" | grep -vx -e '170,170,170' -e '0,0,0')
 [ -z "$others" ] || fail "Enter held: LCD area has colours other than grey and black: $others"
+# Centred: the ink's margins left and right, top and bottom, differ by at
+# most one LCD pixel (two window pixels).
+read -r ink_w ink_h ink_x ink_y < <(convert "$run/screen.png" -crop "256x128+$win_x+$((win_y + 56))" +repage \
+    -trim -format '%w %h %X %Y' info: | tr -d '+')
+margin_ok() { local d=$(($1 - $2)); [ "${d#-}" -le 2 ]; }
+margin_ok "$ink_x" $((256 - ink_x - ink_w)) && margin_ok "$ink_y" $((128 - ink_y - ink_h)) \
+    || fail "Enter held: USB logo not centred (${ink_w}x${ink_h} at $ink_x,$ink_y)"
 power_off usb
 
 # --- Closing the window asks; its plain Exit ends with status 0 -----------
