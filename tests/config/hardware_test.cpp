@@ -8,6 +8,7 @@
 #include "config/tx.h"
 #include "protocol/protocol.h"
 #include "screen/frame.h"
+#include "support/cleared_transmitter.h"
 #include "support/console_capture.h"
 #include "target.h"
 
@@ -15,18 +16,13 @@ using namespace screen_test;
 
 namespace {
 
-class HardwareFile : public testing::Test {
+class HardwareFile : public ClearedTransmitterTest {
 protected:
     void SetUp() override
     {
-        saved_ = Transmitter;
-        memset(&Transmitter, 0, sizeof(Transmitter));
+        ClearedTransmitterTest::SetUp();
         CHAN_SetSwitchCfg("");
         MCU_InitModules();
-    }
-    void TearDown() override
-    {
-        Transmitter = saved_;
     }
 
     // Loads `text` as hardware.ini; returns the console output.
@@ -39,9 +35,6 @@ protected:
     }
 
     FixtureDir dir_;
-
-private:
-    struct Transmitter saved_;
 };
 
 TEST_F(HardwareFile, ModulePinsAndAmplifiers)

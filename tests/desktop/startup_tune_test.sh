@@ -58,16 +58,7 @@ CONF
     sleep 3
     kill -0 "$app_pid" 2>/dev/null || fail "$1: velmora ended before the power key"
     xdotool key apostrophe
-    local tries=100
-    while kill -0 "$app_pid" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -le 0 ] && fail "$1: still running after the power key"
-        sleep 0.1
-    done
-    wait "$app_pid"
-    local status=$?
-    app_pid=
-    [ "$status" -eq 0 ] || fail "$1: exit status $status"
+    wait_exit "$1" "after the power key"
 }
 
 # Frames of sound (|sample| above 0.001) in a float32 stereo recording.

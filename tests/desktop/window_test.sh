@@ -88,20 +88,6 @@ power_off() {
     wait_exit "$1" "after the power key"
 }
 
-# wait_exit NAME [WHEN]: velmora ends, with status 0.
-wait_exit() {
-    local tries=100
-    while kill -0 "$app_pid" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -le 0 ] && fail "$1: still running ${2:-}"
-        sleep 0.1
-    done
-    wait "$app_pid"
-    local status=$?
-    app_pid=
-    [ "$status" -eq 0 ] || fail "$1: exit status $status ${2:-}"
-}
-
 # --- Normal start in stick mode 2 ---------------------------------------
 start_app mode2 mode=2
 size=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')

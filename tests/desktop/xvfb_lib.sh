@@ -31,3 +31,17 @@ focus_window() {
     eval "$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print "win_x=" $NF} /Absolute upper-left Y/ {print "win_y=" $NF}')"
     xdotool mousemove $((win_x + 300)) $((win_y + 230))
 }
+
+# wait_exit NAME [WHEN]: the velmora of app_pid ends, with status 0.
+wait_exit() {
+    local tries=100
+    while kill -0 "$app_pid" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -le 0 ] && fail "$1: still running ${2:-}"
+        sleep 0.1
+    done
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || fail "$1: exit status $status ${2:-}"
+}

@@ -8,23 +8,13 @@
 #include "config/tx.h"
 #include "protocol/protocol.h"
 #include "radio.h"
+#include "support/cleared_transmitter.h"
 #include "support/console_capture.h"
 #include "target.h"
 
 namespace {
 
-class RadioBoard : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = Transmitter;
-        memset(&Transmitter, 0, sizeof(Transmitter));
-    }
-    void TearDown() override { Transmitter = saved_; }
-
-private:
-    struct Transmitter saved_;
-};
+class RadioBoard : public ClearedTransmitterTest {};
 
 struct PinCase {
     int module;

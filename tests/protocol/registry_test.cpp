@@ -5,22 +5,12 @@
 
 #include "config/tx.h"
 #include "protocol/protocol.h"
+#include "support/cleared_transmitter.h"
 #include "target.h"
 
 namespace {
 
-class Registry : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = Transmitter;
-        memset(&Transmitter, 0, sizeof(Transmitter));
-    }
-    void TearDown() override { Transmitter = saved_; }
-
-private:
-    struct Transmitter saved_;
-};
+class Registry : public ClearedTransmitterTest {};
 
 TEST_F(Registry, NamesAndModules)
 {

@@ -12,6 +12,7 @@
 #include "protocol/spi/cc2500.h"
 #include "protocol/spi/cyrf6936.h"
 #include "protocol/spi/nrf24l01.h"
+#include "support/cleared_transmitter.h"
 #include "support/console_capture.h"
 #include "support/spi_log.h"
 #include "target.h"
@@ -21,15 +22,13 @@ namespace {
 using Bytes = std::vector<u8>;
 
 // Saves and restores the transmitter record the drivers consult.
-class DriverTest : public testing::Test {
+class DriverTest : public ClearedTransmitterTest {
 protected:
     void SetUp() override
     {
-        saved_ = Transmitter;
-        memset(&Transmitter, 0, sizeof(Transmitter));
+        ClearedTransmitterTest::SetUp();
         MCU_InitModules();
     }
-    void TearDown() override { Transmitter = saved_; }
 
     // The transfers of `fn`, one "MODULE: HEX..." line each.
     std::string bus_of(const std::function<void()>& fn)
@@ -38,9 +37,6 @@ protected:
         fn();
         return log.text();
     }
-
-private:
-    struct Transmitter saved_;
 };
 
 std::string lines(const char* module, const std::vector<Bytes>& transfers)
