@@ -11,21 +11,16 @@
 #include "config/language.h"
 #include "gui/gui.h"
 #include "config/display.h"
+#include "config/model.h"
+#include "protocol/protocol.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
 
 // Declared here until the modules' own headers land.
 u8 BATTERY_Check(void);
-void CONFIG_LoadTx(void);
-void CONFIG_SaveTxIfNeeded(void);
-u8 CONFIG_ReadModel(u8 model_num);
-u8 CONFIG_GetCurrentModel(void);
-u8 CONFIG_SaveModelIfNeeded(void);
 void SPI_ProtoInit(void);
 void PAGE_Init(void);
 void PAGE_Event(void);
-void PROTOCOL_InitModules(void);
-void PROTOCOL_CheckDialogs(void);
 void TIMER_Update(void);
 void TELEMETRY_Alarm(void);
 

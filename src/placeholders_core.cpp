@@ -38,7 +38,7 @@ void CONFIG_LoadTx(void)
     MCU_InitModules();
     CONFIG_LoadHardware();
 }
-void CONFIG_SaveTxIfNeeded(void) {}  // placeholder until config/tx lands
+u8 CONFIG_SaveTxIfNeeded(void) { return 1; }  // placeholder until config/tx lands
 
 // ---- placeholders until config/model lands ----------------------------------
 // Until model files can be read, every model is a plain four-channel

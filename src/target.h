@@ -138,6 +138,20 @@ int FS_Mount(void* FAT, const char* drive);
 int FS_OpenDir(const char* path);
 int FS_ReadDir(char* path);
 void FS_CloseDir(void);
+// Saving replaces a file only once its new content is safely written: write
+// to the stream FS_SaveBegin returns (null when the temporary file cannot be
+// made), then FS_SaveFinish flushes it to disk and renames it over `path`.
+// FS_SaveFinish returns 1 when the file was replaced; on any failure the old
+// file stays as it was and the temporary file is removed.
+struct FS_Save {
+    FILE* fh;
+    int fd;
+    int failed;
+    char path[256];
+    char tmp[260];
+};
+FILE* FS_SaveBegin(struct FS_Save* save, const char* path);
+int FS_SaveFinish(struct FS_Save* save);
 
 // ---- Tone output -----------------------------------------------------------------------
 void SOUND_Init(void);

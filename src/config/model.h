@@ -86,3 +86,12 @@ struct Model {
 };
 
 extern struct Model Model;
+
+// The model file (config/model.cpp).
+u8 CONFIG_ReadModel(u8 model_num);
+u8 CONFIG_WriteModel(u8 model_num);
+u8 CONFIG_GetCurrentModel(void);
+u8 CONFIG_IsModelChanged(void);
+// 1 when nothing needed saving or the save succeeded.
+u8 CONFIG_SaveModelIfNeeded(void);
+void CONFIG_ResetModel(void);

@@ -73,3 +73,10 @@ struct Transmitter {
 };
 
 extern struct Transmitter Transmitter;
+
+// The transmitter settings file (config/tx.cpp).
+void CONFIG_LoadTx(void);
+// 1 when the file was written.
+u8 CONFIG_WriteTx(void);
+// 1 when nothing needed saving or the save succeeded.
+u8 CONFIG_SaveTxIfNeeded(void);

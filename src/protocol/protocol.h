@@ -90,5 +90,52 @@ int PROTOCOL_HasPowerAmp(int protocol);
 // (TX_MODULE_LAST: to none); 0 when no switch is fitted or it failed.
 int PROTOCOL_SetSwitch(int module);
 
+// The commands every protocol's command function answers. The result of
+// a command function is a pointer or, cast through intptr_t, an integer,
+// as each command says.
+enum ProtoCmds {
+    PROTOCMD_INIT = 0,
+    PROTOCMD_DEINIT,
+    PROTOCMD_BIND,
+    PROTOCMD_CHECK_AUTOBIND,
+    PROTOCMD_NUMCHAN,
+    PROTOCMD_DEFAULT_NUMCHAN,
+    PROTOCMD_CURRENT_ID,
+    PROTOCMD_SET_TXPOWER,
+    PROTOCMD_GETOPTIONS,
+    PROTOCMD_SETOPTIONS,
+    PROTOCMD_TELEMETRYSTATE,
+    PROTOCMD_RESET,
+};
+typedef const void* (*ProtoCmdFn)(enum ProtoCmds cmd);
+
+enum {
+    PROTO_TELEM_UNSUPPORTED = -1,
+    PROTO_TELEM_OFF = 0,
+    PROTO_TELEM_ON = 1,
+};
+
+// Framework (protocol/protocol.cpp).
+void PROTOCOL_InitModules(void);
+void PROTOCOL_Load(int no_dlg);
+void PROTOCOL_Init(u8 force);
+void PROTOCOL_DeInit(void);
+u64 PROTOCOL_CheckSafe(void);
 // 1 while a protocol start is held back by the safety check.
 u8 PROTOCOL_WaitingForSafe(void);
+void PROTOCOL_SetBindState(u32 msec);
+u32 PROTOCOL_Binding(void);
+void PROTOCOL_Bind(void);
+u8 PROTOCOL_AutoBindEnabled(void);
+int PROTOCOL_SticksMoved(int init);
+int PROTOCOL_NumChannels(void);
+int PROTOCOL_DefaultNumChannels(void);
+u32 PROTOCOL_CurrentID(void);
+const char** PROTOCOL_GetOptions(void);
+void PROTOCOL_SetOptions(void);
+int PROTOCOL_GetTelemetryState(void);
+int PROTOCOL_MapChannel(int input, int default_ch);
+void PROTOCOL_CheckDialogs(void);
+
+// The protocols' command functions, one per protocol family.
+const void* DEVO_Cmds(enum ProtoCmds cmd);

@@ -9,3 +9,6 @@ void EMU_ProcessEvents(void);
 void EMU_RedrawLcd(void);
 // Stop and join the tick, then end the process with `status`.
 [[noreturn]] void EMU_Exit(int status);
+// Tests: every save fails once `bytes` more bytes have been written, as on a
+// full disk; negative removes the limit.
+void EMU_FailSavesAfter(long bytes);

@@ -18,12 +18,8 @@
 #include "inputs.h"
 #include "keys.h"
 #include "mixer.h"
+#include "config/model.h"
 #include "config/tx.h"
-
-// Declared by the config module; repeated here until its headers are part
-// of the tree.
-u8 CONFIG_SaveModelIfNeeded(void);
-void CONFIG_SaveTxIfNeeded(void);
 
 #define READOUT_PANEL_WIDTH 320
 #define WINDOW_MIN_HEIGHT 240
