@@ -13,6 +13,7 @@ void GUI_DialogDrawBackground(u16 x, u16 y, u16 w, u16 h) { LCD_FillRoundRect(x,
 // ---- placeholder until gui/keyboard lands ------------------------------------
 void GUI_DrawKeyboard(guiObject_t*) {}
 u8 GUI_TouchKeyboard(guiObject_t*, const struct touch*, s8) { return 0; }
+buttonAction_t* GUI_KeyboardButtonAction(guiObject_t*) { return nullptr; }
 
 // ---- placeholder until gui/xygraph and gui/bargraph land ------------------
 void GUI_DrawXYGraph(guiObject_t*) {}
@@ -24,7 +25,8 @@ void GUI_DrawListbox(guiObject_t*, u8) {}
 void GUI_DrawScrollbar(guiObject_t*) {}
 u8 GUI_TouchListbox(guiObject_t*, const struct touch*, u8) { return 0; }
 u8 GUI_TouchScrollbar(guiObject_t*, const struct touch*, s8) { return 0; }
-buttonAction_t* GUI_WidgetButtonAction(guiObject_t*) { return nullptr; }
+buttonAction_t* GUI_ListboxButtonAction(guiObject_t*) { return nullptr; }
+buttonAction_t* GUI_ScrollbarButtonAction(guiObject_t*) { return nullptr; }
 
 // ---- placeholder until gui/scrollable lands ------------------------------------
 void GUI_DrawScrollable(guiObject_t*) {}

@@ -576,3 +576,17 @@ void GUI_HandleModalButtons(u8 enable)
     else
         BUTTON_UnregisterCallback(&button_modalaction);
 }
+
+buttonAction_t* GUI_WidgetButtonAction(guiObject_t* obj)
+{
+    switch (obj->Type) {
+    case Listbox:
+        return GUI_ListboxButtonAction(obj);
+    case Scrollbar:
+        return GUI_ScrollbarButtonAction(obj);
+    case Keyboard:
+        return GUI_KeyboardButtonAction(obj);
+    default:
+        return nullptr;
+    }
+}

@@ -145,6 +145,9 @@ void GUI_DialogDrawBackground(u16 x, u16 y, u16 w, u16 h);
 // The button registration of a list box, keyboard or scroll bar, which its
 // removal unregisters; none for any other object.
 buttonAction_t* GUI_WidgetButtonAction(guiObject_t* obj);
+buttonAction_t* GUI_ListboxButtonAction(guiObject_t* listbox);
+buttonAction_t* GUI_ScrollbarButtonAction(guiObject_t* scrollbar);
+buttonAction_t* GUI_KeyboardButtonAction(guiObject_t* keyboard);
 // Scrollable areas: their child list, removal and navigation.
 guiObject_t* GUI_ScrollableChildren(guiObject_t* scrollable);
 guiObject_t* GUI_ScrollableScrollbar(guiObject_t* scrollable);
