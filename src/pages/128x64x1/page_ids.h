@@ -31,6 +31,9 @@ enum PageID {
     PAGEID_LAST,
 };
 
-// The page's name ("" for the menu page); null for an unknown page.
+// Each page's own name (its title in menus; "" for the menu page).
+extern const char* const page_names[PAGEID_LAST];
+// The name as the quick-page keys use it: "None" for the main page and
+// the menu; null for an unknown page.
 const char* PAGE_GetName(int i);
 int PAGE_GetNumPages(void);

@@ -1,7 +1,7 @@
 // The names of the pages, indexed by PageID.
 #include "pages/128x64x1/page_ids.h"
 
-static const char* const page_names[PAGEID_LAST] = {
+const char* const page_names[PAGEID_LAST] = {
     "Main page",        "",                 "Reverse",           "D/R & Exp",       "Subtrim",
     "Travel adjust",    "Throttle curves",  "Pitch curves",      "Throttle hold",   "Gyro sense",
     "Swash",            "Fail-safe",        "Switch assignment", "Mixer",           "Model setup",
@@ -11,6 +11,9 @@ static const char* const page_names[PAGEID_LAST] = {
 
 const char* PAGE_GetName(int i)
 {
+    // Neither the main page nor the menu can be a quick page.
+    if (i == PAGEID_MAIN || i == PAGEID_MENU)
+        return "None";
     if (i < 0 || i >= PAGEID_LAST)
         return nullptr;
     return page_names[i];
