@@ -90,6 +90,10 @@ static s32 interpolate(struct Curve* curve, s32 x)
 // so the spline does not overshoot. The spacing is a template argument so
 // that its divisions become multiplications: smooth curves are the bulk of
 // a tick's work.
+// (m * 1024) / d > 3072 for an m of the same sign as d, without dividing:
+// the truncated quotient exceeds 3072 exactly when the true one reaches 3073.
+static bool steeper_than_3x(s32 m, s32 d) { return d > 0 ? m * 1024 >= 3073 * d : m * 1024 <= 3073 * d; }
+
 template <s32 w>
 static s32 hermite_tangent_w(struct Curve* curve, s32 n, s32 i)
 {
@@ -103,9 +107,9 @@ static s32 hermite_tangent_w(struct Curve* curve, s32 n, s32 i)
     const s32 m = (d0 + d1) / 2;
     if (d0 == 0 || d1 == 0 || (d0 > 0) != (d1 > 0))
         return 0;
-    if ((m * 1024) / d0 > 3072)
+    if (steeper_than_3x(m, d0))
         return 3 * d0;
-    if ((m * 1024) / d1 > 3072)
+    if (steeper_than_3x(m, d1))
         return 3 * d1;
     return m;
 }
@@ -129,27 +133,29 @@ static s32 hermite_spline(struct Curve* curve, s32 x)
     const s32 n = (s32)CURVE_NumPoints(curve);
     const s32 s = 20000 / (n - 1);
     x = clamp_value(x);
-    for (s32 i = 0; i < n - 1; i++) {
-        const s32 p0x = i * s - 10000;
-        const s32 p3x = (i == n - 2) ? 10000 : p0x + s;
-        if (x < p0x || x > p3x)
-            continue;
-        const s32 p0y = curve->points[i] * 100;
-        const s32 p3y = curve->points[i + 1] * 100;
-        const s32 m0 = hermite_tangent(curve, n, i);
-        const s32 m3 = hermite_tangent(curve, n, i + 1);
-        const s32 d = p3x - p0x;
-        const s32 t = ((x - p0x) * 1024) / d;
-        const s32 t2 = t * t / 1024;
-        const s32 t3 = t2 * t / 1024;
-        const s32 h00 = 2 * t3 - 3 * t2 + 1024;
-        const s32 h10 = t3 - 2 * t2 + t;
-        const s32 h01 = 3 * t2 - 2 * t3;
-        const s32 h11 = t3 - t2;
-        const s32 y = (p0y * h00 + (m0 * h10 / 1024) * d + (m3 * h11 / 1024) * d + p3y * h01) / 1024;
-        return (s16)y;
-    }
-    return 0;
+    // The segment holding x; a knot belongs to the segment that ends there,
+    // and the last segment runs to +100 % whatever the rounding of s.
+    s32 i = (x + 10000) / s;
+    if (i > n - 2)
+        i = n - 2;
+    else if (i > 0 && x == i * s - 10000)
+        i--;
+    const s32 p0x = i * s - 10000;
+    const s32 p3x = (i == n - 2) ? 10000 : p0x + s;
+    const s32 p0y = curve->points[i] * 100;
+    const s32 p3y = curve->points[i + 1] * 100;
+    const s32 m0 = hermite_tangent(curve, n, i);
+    const s32 m3 = hermite_tangent(curve, n, i + 1);
+    const s32 d = p3x - p0x;
+    const s32 t = ((x - p0x) * 1024) / d;
+    const s32 t2 = t * t / 1024;
+    const s32 t3 = t2 * t / 1024;
+    const s32 h00 = 2 * t3 - 3 * t2 + 1024;
+    const s32 h10 = t3 - 2 * t2 + t;
+    const s32 h01 = 3 * t2 - 2 * t3;
+    const s32 h11 = t3 - t2;
+    const s32 y = (p0y * h00 + (m0 * h10 / 1024) * d + (m3 * h11 / 1024) * d + p3y * h01) / 1024;
+    return (s16)y;
 }
 
 // x^3 blended with x by k percent, on 0..10000. Unsigned on purpose: the

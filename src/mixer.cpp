@@ -79,12 +79,40 @@ static int trainer_input_for(int target)
     return -1;
 }
 
-static s32 get_trim(unsigned src)
+// The trim each source takes, looked up once per evaluation of the mixer
+// list instead of once per mixer: which trim belongs to a source depends
+// only on the trims' sources and the stick mode, and neither changes while
+// the list runs. The trim's value is still read live, because its switch
+// may be a channel that an earlier mixer has just changed.
+#define NO_TRIM 0xFF
+static u8 trim_of_source[MIXER_NUM_SOURCES];
+static bool trim_table_valid;
+
+static unsigned find_trim(unsigned src)
 {
     for (unsigned i = 0; i < NUM_TRIMS; i++)
         if (MIXER_MapChannel(Model.trims[i].src) == src)
-            return MIXER_GetTrimValue((int)i);
-    return 0;
+            return i;
+    return NO_TRIM;
+}
+
+static void build_trim_table(void)
+{
+    memset(trim_of_source, NO_TRIM, sizeof(trim_of_source));
+    // Backwards, so that the first trim naming a source wins.
+    for (unsigned i = NUM_TRIMS; i-- > 0;) {
+        const unsigned src = MIXER_MapChannel(Model.trims[i].src);
+        if (src < MIXER_NUM_SOURCES)
+            trim_of_source[src] = (u8)i;
+    }
+    trim_table_valid = true;
+}
+
+static s32 get_trim(unsigned src)
+{
+    const unsigned i = trim_table_valid ? (src < MIXER_NUM_SOURCES ? trim_of_source[src] : NO_TRIM)
+                                        : find_trim(src);
+    return i == NO_TRIM ? 0 : MIXER_GetTrimValue((int)i);
 }
 
 // ---- Inputs ---------------------------------------------------------------------
@@ -205,11 +233,13 @@ void MIXER_EvalMixers(volatile s16* values)
     s16 prev[NUM_CHANNELS];
     for (unsigned k = 0; k < NUM_CHANNELS; k++)
         prev[k] = values[MIXER_SRC_CHANNEL + k];
+    build_trim_table();
     for (unsigned i = 0; i < NUM_MIXERS; i++) {
         if (MIXER_SRC(Model.mixers[i].src) == 0)
             break;
         MIXER_ApplyMixer(&Model.mixers[i], values, prev);
     }
+    trim_table_valid = false;
 }
 
 // ---- Swash plate ------------------------------------------------------------------
@@ -387,13 +417,7 @@ s32 MIXER_GetTrimValue(int i)
     return t * 100;
 }
 
-unsigned MIXER_SourceHasTrim(unsigned src)
-{
-    for (unsigned i = 0; i < NUM_TRIMS; i++)
-        if (MIXER_MapChannel(Model.trims[i].src) == src)
-            return 1;
-    return 0;
-}
+unsigned MIXER_SourceHasTrim(unsigned src) { return find_trim(src) != NO_TRIM; }
 
 // Mask of a button number; 0 for none and for numbers no button has.
 static u32 button_mask(unsigned button)
