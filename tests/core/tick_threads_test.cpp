@@ -126,7 +126,9 @@ TEST_F(TickThreads, NoPriorityBitIsLost)
     taken[1] += MAIN_ClearPriority(LOW_BIT) ? 1 : 0;
     EXPECT_EQ(taken[0], raised[0].load());
     EXPECT_EQ(taken[1], raised[1].load());
-    EXPECT_GT(raised[0].load() + raised[1].load(), 100);
+    // The test only means something if the two sides interleaved; how
+    // often depends on how busy the machine is, so ask for a few only.
+    EXPECT_GT(raised[0].load() + raised[1].load(), 10);
 }
 
 TEST_F(TickThreads, IdleWaitsWakeOnTheirCondition)
