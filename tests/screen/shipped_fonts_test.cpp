@@ -176,11 +176,12 @@ TEST(ShippedFonts, GlyphSetFrames)
         const char* font;
         char first, last;
         bool degree;
+        const char* sample;  // a line under the sheet showing the font in use
     } sheets[] = {
-        {"font_small", "small", ' ', '~', true},
-        {"font_medium", "medium", ' ', '~', true},
-        {"font_large_1", "large", ' ', 'S', false},
-        {"font_large_2", "large", 'T', '~', true},
+        {"font_small", "small", ' ', '~', true, "Thr 25\xC2\xB0 gyp 12:34"},
+        {"font_medium", "medium", ' ', '~', true, "Thr 25\xC2\xB0 gyp 12:34"},
+        {"font_large_1", "large", ' ', 'S', false, nullptr},
+        {"font_large_2", "large", 'T', '~', true, "-0:59 25\xC2\xB0"},
     };
     for (const auto& s : sheets) {
         reset_fonts();
@@ -191,10 +192,8 @@ TEST(ShippedFonts, GlyphSetFrames)
         console = console_of([&] { bottom = print_wrapped(0, glyph_set(s.first, s.last, s.degree)); });
         EXPECT_EQ(console, "") << s.frame;
         EXPECT_LE(bottom, LCD_HEIGHT + 1) << s.frame << " runs off the screen";
-        if (std::string(s.font) != "large") {
-            // A sample line under the sheet shows the font in use.
-            console_of([&] { LCD_PrintStringXY(0, bottom + 1, "Thr 25\xC2\xB0 gyp 12:34"); });
-        }
+        if (s.sample)
+            LCD_PrintStringXY(0, bottom + 1, s.sample);
         expect_frame(s.frame);
     }
     reset_fonts();
