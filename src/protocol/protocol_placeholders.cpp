@@ -44,7 +44,7 @@ void PAGE_ShowSafetyDialog(void)
         const int percent = k > 13 ? MIXER_GetChannel((unsigned)(k - 14), APPLY_SAFETY) / 100
                                    : MIXER_GetInputs()[k + 1] / 100;
         char name[INPUT_NAME_SIZE];
-        const u8 setting = Model.safety[i] < SAFE_COUNT ? Model.safety[i] : SAFE_NONE;
+        const u8 setting = Model.safety[i] < SAFE_COUNT ? Model.safety[i] : (u8)SAFE_NONE;
         const size_t used = strlen(text);
         // One entry per line pair on the console.
         tfp_snprintf(text + used, (int)(sizeof(text) - used), "%s%s is %d%%,\nsafe value = %d%%", shown ? "\n" : "",
