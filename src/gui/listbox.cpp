@@ -257,3 +257,5 @@ u8 GUI_TouchListbox(guiObject_t* obj, const struct touch* coords, u8 long_press)
 }
 
 buttonAction_t* GUI_ListboxButtonAction(guiObject_t* listbox) { return &((guiListbox_t*)listbox)->action; }
+
+guiObject_t* GUI_ListboxScrollbar(guiObject_t* listbox) { return &((guiListbox_t*)listbox)->scrollbar.header; }

@@ -132,6 +132,7 @@ TEST_F(Scrollable, CreatesOnlyTheVisibleRowsIntoAListOfTheirOwn)
 TEST_F(Scrollable, DownAndUpScrollOneRowAtATimeWithTheBarFollowing)
 {
     create(10);
+    GUI_SelectionNotify(record_notify);
     GUI_DrawScreen();
     struct Step {
         unsigned button;
@@ -171,8 +172,9 @@ TEST_F(Scrollable, DownAndUpScrollOneRowAtATimeWithTheBarFollowing)
         if (s.frame)
             expect_frame(s.frame);
     }
-    // Every move was reported, and none went past the GUI.
-    EXPECT_EQ(notified().size(), 0u);  // no notify installed
+    // Every step was reported, even where the new row's object is the
+    // record the old one used, and no key went past the GUI.
+    EXPECT_EQ(notified().size(), sizeof(steps) / sizeof(steps[0]));
     EXPECT_TRUE(trailing_.seen.empty());
 }
 
