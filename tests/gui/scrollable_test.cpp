@@ -374,3 +374,84 @@ TEST_F(Scrollable, RowsThatCannotBeShownMakeNoObjects)
 }
 
 }  // namespace
+
+// ---- A menu of 20 entries, walked to its end and back -------------------------
+
+namespace {
+
+const char* const menu_names[20] = {
+    "Model setup", "Mixer",   "Timers",  "Trims",   "Telemetry", "Curves",  "Limits",
+    "Reverse",     "Sub-trim", "Travel", "Throttle", "Pitch",    "Gyro",    "Swash",
+    "Fail-safe",   "Trainer", "Sounds",  "Display", "Sticks",    "About",
+};
+
+struct Menu {
+    guiLabel_t index[SCROLLABLE_MAX_ROWS];
+    guiLabel_t name[SCROLLABLE_MAX_ROWS];
+    char index_text[SCROLLABLE_MAX_ROWS][16];
+};
+Menu menu;
+
+int menu_row(int absrow, int relrow, int y, void*)
+{
+    snprintf(menu.index_text[relrow], sizeof(menu.index_text[relrow]), "%d.", absrow + 1);
+    GUI_CreateLabelBox(&menu.index[relrow], 0, (u16)y, 16, Display.metrics.line_height, &Display.font[THEME_DEFAULT],
+                       nullptr, nullptr, menu.index_text[relrow]);
+    struct LabelDesc desc = Display.font[THEME_DEFAULT];
+    desc.style = LABEL_LEFTCENTER;
+    GUI_CreateLabelBox(&menu.name[relrow], 17, (u16)y, 0, Display.metrics.line_height, &desc, nullptr, press,
+                       menu_names[absrow]);
+    return 1;
+}
+
+guiObject_t* menu_obj(int relrow, int col, void*) { return col == 0 || col == -1 ? &menu.name[relrow].header : nullptr; }
+
+TEST_F(GuiTest, MenuOfTwentyRowsScrolledToTheEndAndBack)
+{
+    menu = Menu{};
+    guiLabel_t title{};
+    guiScrollable_t area{};
+    GUI_CreateLabelBox(&title, 0, 0, 128, Display.metrics.line_height, &Display.font[THEME_TITLE], nullptr, nullptr,
+                       "Main menu");
+    const u8 top = Display.metrics.header_height;
+    GUI_CreateScrollable(&area, 0, top, 128, (u16)(64 - top), Display.metrics.line_space, 20, menu_row, menu_obj,
+                         nullptr, nullptr);
+    GUI_SetSelected(GUI_ShowScrollableRowOffset(&area, 0));
+    GUI_DrawScreen();
+    expect_frame("scroll_demo_top");
+
+    auto selected_entry = [&] {
+        for (int r = 0; r < area.visible_rows; r++)
+            if (objSELECTED == &menu.name[r].header)
+                return area.cur_row + r;
+        return -1;
+    };
+    struct Mark {
+        int entry;
+        const char* frame;
+    } down_marks[] = {{5, "scroll_demo_sixth"}, {19, "scroll_demo_end"}};
+    int at = 0;
+    for (const Mark& m : down_marks) {
+        while (at < m.entry) {
+            hold(BUT_DOWN, SCAN_MS);
+            GUI_RefreshScreen();
+            ASSERT_EQ(selected_entry(), ++at);
+        }
+        expect_frame(m.frame);
+    }
+    EXPECT_EQ(area.cur_row, 15);
+    EXPECT_EQ(GUI_ScrollableGetObjRowOffset(&area, objSELECTED), (15 << 8) | 4);
+
+    Mark up_marks[] = {{14, "scroll_demo_back"}, {0, "scroll_demo_top"}};
+    for (const Mark& m : up_marks) {
+        while (at > m.entry) {
+            hold(BUT_UP, SCAN_MS);
+            GUI_RefreshScreen();
+            ASSERT_EQ(selected_entry(), --at);
+        }
+        expect_frame(m.frame);
+    }
+    EXPECT_EQ(area.cur_row, 0);
+}
+
+}  // namespace
