@@ -43,6 +43,10 @@ class Listbox : public GuiTest {
     }
 
     guiListbox_t lb_{};
+    // Further objects of a test: linked until the tear-down removes them.
+    guiButton_t other_{};
+    guiLabel_t title_{};
+    guiListbox_t left_{}, right_{};
 };
 
 TEST_F(Listbox, OpensWithTheSelectedEntryOnThePage)
@@ -90,9 +94,8 @@ TEST_F(Listbox, OpensWithTheSelectedEntryOnThePage)
 
 TEST_F(Listbox, UpAndDownMoveTheSelectionAndThePageAheadOfTheGui)
 {
-    guiButton_t other{};
     plate(20, 10);
-    GUI_CreateButtonPlateText(&other, 0, 0, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Other");
+    GUI_CreateButtonPlateText(&other_, 0, 0, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Other");
     GUI_SetSelected(&lb_.header);
     struct Step {
         unsigned button;
@@ -132,9 +135,8 @@ TEST_F(Listbox, UpAndDownMoveTheSelectionAndThePageAheadOfTheGui)
 
 TEST_F(Listbox, RightLeftListsLeaveUpAndDownToTheGui)
 {
-    guiButton_t other{};
     GUI_CreateListBox(&lb_, 0, 12, 128, 52, 20, 0, entry, on_select, nullptr, nullptr);
-    GUI_CreateButtonPlateText(&other, 0, 0, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Other");
+    GUI_CreateButtonPlateText(&other_, 0, 0, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Other");
     GUI_SetSelected(&lb_.header);
     step(BUT_RIGHT);
     step(BUT_RIGHT);
@@ -142,7 +144,7 @@ TEST_F(Listbox, RightLeftListsLeaveUpAndDownToTheGui)
     step(BUT_LEFT);
     EXPECT_EQ(lb_.selected, 1);
     step(BUT_DOWN);
-    EXPECT_EQ(objSELECTED, &other.header);
+    EXPECT_EQ(objSELECTED, &other_.header);
     EXPECT_EQ(lb_.selected, 1);
 }
 
@@ -235,16 +237,15 @@ TEST_F(Listbox, TouchingAnEntry)
 
 TEST_F(Listbox, RemovingItGivesItsKeysAndItsBarBack)
 {
-    guiButton_t other{};
     plate(20, 3);
-    GUI_CreateButtonPlateText(&other, 0, 0, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Other");
+    GUI_CreateButtonPlateText(&other_, 0, 0, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Other");
     GUI_SetSelected(&lb_.header);
     GUI_RemoveObj(&lb_.header);
     EXPECT_FALSE(lb_.scrollbar.header.flags & OBJ_USED);
-    EXPECT_EQ(objHEAD, &other.header);
-    EXPECT_EQ(other.header.next, nullptr);
+    EXPECT_EQ(objHEAD, &other_.header);
+    EXPECT_EQ(other_.header.next, nullptr);
     step(BUT_DOWN);
-    EXPECT_EQ(objSELECTED, &other.header);
+    EXPECT_EQ(objSELECTED, &other_.header);
     EXPECT_EQ(lb_.selected, 3);
 }
 
@@ -292,20 +293,18 @@ TEST_F(Listbox, OutOfRangeSelectionsStayInsideTheList)
 // one only frames it.
 TEST_F(Listbox, PlateFrames)
 {
-    guiListbox_t left{}, right{};
-    GUI_CreateListBoxPlateText(&left, 0, 0, 64, 60, 20, 10, &Display.font[THEME_DEFAULT], LISTBOX_KEY_UPDOWN, entry,
+    GUI_CreateListBoxPlateText(&left_, 0, 0, 64, 60, 20, 10, &Display.font[THEME_DEFAULT], LISTBOX_KEY_UPDOWN, entry,
                                nullptr, nullptr, nullptr);
-    GUI_CreateListBoxPlateText(&right, 64, 0, 64, 60, 20, 3, &Display.font[THEME_DEFAULT], LISTBOX_KEY_UPDOWN, entry,
+    GUI_CreateListBoxPlateText(&right_, 64, 0, 64, 60, 20, 3, &Display.font[THEME_DEFAULT], LISTBOX_KEY_UPDOWN, entry,
                                nullptr, nullptr, nullptr);
-    GUI_SetSelected(&left.header);
+    GUI_SetSelected(&left_.header);
     GUI_DrawScreen();
     expect_frame("listbox_plate");
 }
 
 TEST_F(Listbox, OthersFrame)
 {
-    guiLabel_t title{};
-    GUI_CreateLabelBox(&title, 0, 0, 128, 10, &Display.font[THEME_TITLE], nullptr, nullptr,
+    GUI_CreateLabelBox(&title_, 0, 0, 128, 10, &Display.font[THEME_TITLE], nullptr, nullptr,
                        "Load");
     GUI_CreateListBox(&lb_, 0, 12, 128, 52, 20, 7, entry, on_select, nullptr, nullptr);
     GUI_DrawScreen();

@@ -93,6 +93,7 @@ class Scrollable : public GuiTest {
 
     guiLabel_t header_{};
     guiScrollable_t area_{};
+    guiButton_t after_{};  // an object after the area
 };
 
 TEST_F(Scrollable, CreatesOnlyTheVisibleRowsIntoAListOfTheirOwn)
@@ -120,10 +121,10 @@ TEST_F(Scrollable, CreatesOnlyTheVisibleRowsIntoAListOfTheirOwn)
 
     // All rows fit: no bar.
     GUI_RemoveAllObjects();
-    guiScrollable_t small{};
-    GUI_CreateScrollable(&small, 0, 12, 128, 40, 10, 3, row_cb, getobj_cb, nullptr, nullptr);
-    EXPECT_EQ(small.visible_rows, 3);
-    EXPECT_TRUE(small.scrollbar.header.flags & OBJ_HIDDEN);
+    area_ = {};
+    GUI_CreateScrollable(&area_, 0, 12, 128, 40, 10, 3, row_cb, getobj_cb, nullptr, nullptr);
+    EXPECT_EQ(area_.visible_rows, 3);
+    EXPECT_TRUE(area_.scrollbar.header.flags & OBJ_HIDDEN);
 }
 
 // Ten rows, four visible: Down scrolls one row at a time once the selection
@@ -182,13 +183,12 @@ TEST_F(Scrollable, LeavingAndEnteringTheAreaAroundAnotherObject)
 {
     rows.cols = 2;
     create(10);
-    guiButton_t after{};
-    GUI_CreateButtonPlateText(&after, 0, 54, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Next");
+    GUI_CreateButtonPlateText(&after_, 0, 54, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Next");
     GUI_SelectionNotify(record_notify);
 
     // Up from the object after the area shows the list's end and selects
     // the last object of the last row.
-    GUI_SetSelected(&after.header);
+    GUI_SetSelected(&after_.header);
     step(BUT_UP);
     int col = -1;
     EXPECT_EQ(selected_row(&col), 9);
@@ -198,7 +198,7 @@ TEST_F(Scrollable, LeavingAndEnteringTheAreaAroundAnotherObject)
 
     // Down on the very last object leaves the area for the next object.
     step(BUT_DOWN);
-    EXPECT_EQ(objSELECTED, &after.header);
+    EXPECT_EQ(objSELECTED, &after_.header);
     // Down again enters from above: the area returns to its first row.
     step(BUT_DOWN);
     EXPECT_EQ(selected_row(&col), 0);
@@ -218,7 +218,7 @@ TEST_F(Scrollable, LeavingAndEnteringTheAreaAroundAnotherObject)
     GUI_ShowScrollableRowOffset(&area_, 0);
     GUI_SetSelected(&rows.value[0][0].header);
     step(BUT_UP);
-    EXPECT_EQ(objSELECTED, &after.header);
+    EXPECT_EQ(objSELECTED, &after_.header);
 }
 
 TEST_F(Scrollable, AnAreaWithoutSelectableRowsIsSelectedItselfAndScrolls)
@@ -268,6 +268,16 @@ TEST_F(Scrollable, TallRowsScrollSoThatWholeRowsFit)
         EXPECT_EQ(area_.cur_row, s.cur_row) << "at row " << s.row;
     }
     expect_frame("scroll_tall_rows");
+
+    // Four rows would fit as single ones, but the two tall ones fill the
+    // area: the list still scrolls, so the bar shows.
+    GUI_RemoveAllObjects();
+    area_ = {};
+    static const u8 tall_first[] = {2, 2, 1, 1};
+    rows.sizes = tall_first;
+    create(4);
+    EXPECT_EQ(area_.visible_rows, 2);
+    EXPECT_FALSE(area_.scrollbar.header.flags & OBJ_HIDDEN);
 }
 
 TEST_F(Scrollable, RowOffsetsBringAPageBackToWhereItWas)
@@ -310,11 +320,10 @@ TEST_F(Scrollable, RemovingTheAreaTakesItsRowsAndBarAlong)
 {
     create(10);
     GUI_SetSelected(&rows.value[1][0].header);
-    guiButton_t after{};
-    GUI_CreateButtonPlateText(&after, 0, 54, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Next");
+    GUI_CreateButtonPlateText(&after_, 0, 54, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Next");
     GUI_RemoveObj(&area_.header);
     EXPECT_EQ(objSELECTED, nullptr);
-    EXPECT_EQ(header_.header.next, &after.header);
+    EXPECT_EQ(header_.header.next, &after_.header);
     EXPECT_FALSE(area_.scrollbar.header.flags & OBJ_USED);
     for (int r = 0; r < 4; r++)
         EXPECT_FALSE(rows.value[r][0].header.flags & OBJ_USED) << r;
@@ -408,9 +417,13 @@ guiObject_t* menu_obj(int relrow, int col, void*) { return col == 0 || col == -1
 
 TEST_F(GuiTest, MenuOfTwentyRowsScrolledToTheEndAndBack)
 {
+    // Static, as a page keeps its objects: they stay linked until the
+    // tear-down removes them.
+    static guiLabel_t title;
+    static guiScrollable_t area;
     menu = Menu{};
-    guiLabel_t title{};
-    guiScrollable_t area{};
+    title = {};
+    area = {};
     GUI_CreateLabelBox(&title, 0, 0, 128, Display.metrics.line_height, &Display.font[THEME_TITLE], nullptr, nullptr,
                        "Main menu");
     const u8 top = Display.metrics.header_height;

@@ -43,7 +43,8 @@ TEST_F(GuiTest, ScrollbarThumbPositions)
         {1, 0, 40, -1},    // one position: no bar at all
         {2, 1, 4, 0},      // shorter than the thumb: the whole bar
     };
-    guiScrollbar_t bars[7] = {};
+    static guiScrollbar_t bars[7];  // linked until the tear-down
+    memset(bars, 0, sizeof(bars));
     int i = 0;
     for (const Case& k : cases) {
         GUI_CreateScrollbar(&bars[i], (u16)(4 + 10 * i), 2, k.height, k.num_items, nullptr, nullptr, nullptr);
@@ -69,7 +70,8 @@ int answer_cb(guiObject_t*, u8, s8 dir, void*)
 
 TEST_F(GuiTest, ScrollbarArrowsAskTheOwner)
 {
-    guiScrollbar_t bar{};
+    static guiScrollbar_t bar;
+    bar = {};
     GUI_CreateScrollbar(&bar, 100, 10, 40, 10, nullptr, answer_cb, nullptr);
     GUI_SetScrollbar(&bar, 5);
     EXPECT_EQ(bar.state, SCROLLBAR_IDLE);
