@@ -166,7 +166,9 @@ static int clamp_first_row(const guiScrollable_t* s, int first)
 // move the view so that whole rows fit.
 static int adjust_row(const guiScrollable_t* s, int offset)
 {
-    if (!s->size_cb)
+    // No scroll is no scroll: the upward rule below would otherwise count
+    // the view without its last row and could pull rows in above it.
+    if (!s->size_cb || offset == 0)
         return clamp_first_row(s, s->cur_row + offset);
     const int max = s->max_visible_rows;
     if (offset > 0) {

@@ -269,6 +269,21 @@ TEST_F(Scrollable, TallRowsScrollSoThatWholeRowsFit)
     }
     expect_frame("scroll_tall_rows");
 
+    // Entering from below shows the tall last row, and entering again
+    // while it is shown leaves the view where it is.
+    GUI_RemoveAllObjects();
+    area_ = {};
+    static const u8 tall_last[] = {1, 1, 1, 1, 3};
+    rows.sizes = tall_last;
+    create(5);
+    GUI_CreateButtonPlateText(&after_, 0, 54, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Next");
+    for (int entry = 0; entry < 2; entry++) {
+        GUI_SetSelected(&after_.header);
+        step(BUT_UP);
+        EXPECT_EQ(area_.cur_row, 3) << "entry " << entry;
+        EXPECT_EQ(selected_row(), 4) << "entry " << entry;
+    }
+
     // Four rows would fit as single ones, but the two tall ones fill the
     // area: the list still scrolls, so the bar shows.
     GUI_RemoveAllObjects();
