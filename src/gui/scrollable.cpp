@@ -127,8 +127,8 @@ static void create_rows(guiScrollable_t* s, int first, u8 force)
         if (rows + units > s->max_visible_rows)
             break;
         const int made = s->row_cb ? s->row_cb(row, rows, y, s->cb_data) : 0;
-        if (made > 0)
-            selectable += made;
+        if (made > 0 && selectable < 255)
+            selectable += made < 255 ? made : 255;
         rows++;
         y += units * s->row_height;
     }
@@ -136,7 +136,7 @@ static void create_rows(guiScrollable_t* s, int first, u8 force)
     objHEAD = main_head;
 
     s->visible_rows = (u8)rows;
-    s->num_selectable = (u8)(selectable > 255 ? 255 : selectable);
+    s->num_selectable = (u8)(selectable > 255 ? 255 : selectable);  // the reports, capped
     for (guiObject_t* o = s->head; o; o = o->next)
         o->flags |= OBJ_IN_SCROLLABLE;
     set_scrollbar_position(s);
