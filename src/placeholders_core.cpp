@@ -68,11 +68,6 @@ u8 CONFIG_SaveModelIfNeeded(void) { return 1; }
 void PROTOCOL_InitModules(void) {}
 void PROTOCOL_CheckDialogs(void) {}
 
-// ---- placeholders until battery/autodimmer land ------------------------------
-u8 BATTERY_Check(void) { return 0; }
-void AUTODIMMER_Init(void) {}
-void AUTODIMMER_Update(void) {}
-
 // ---- placeholders until gui and pages land -------------------------------
 void PAGE_Init(void) {}
 void PAGE_Event(void) {}
