@@ -19,20 +19,3 @@ buttonAction_t* GUI_KeyboardButtonAction(guiObject_t*) { return nullptr; }
 void GUI_DrawXYGraph(guiObject_t*) {}
 void GUI_DrawBarGraph(guiObject_t*) {}
 u8 GUI_TouchXYGraph(guiObject_t*, const struct touch*, u8) { return 0; }
-
-// ---- placeholder until gui/listbox and gui/scrollbar land -------------------
-void GUI_DrawListbox(guiObject_t*, u8) {}
-void GUI_DrawScrollbar(guiObject_t*) {}
-u8 GUI_TouchListbox(guiObject_t*, const struct touch*, u8) { return 0; }
-u8 GUI_TouchScrollbar(guiObject_t*, const struct touch*, s8) { return 0; }
-buttonAction_t* GUI_ListboxButtonAction(guiObject_t*) { return nullptr; }
-buttonAction_t* GUI_ScrollbarButtonAction(guiObject_t*) { return nullptr; }
-
-// ---- placeholder until gui/scrollable lands ------------------------------------
-void GUI_DrawScrollable(guiObject_t*) {}
-guiObject_t* GUI_ScrollableChildren(guiObject_t*) { return nullptr; }
-guiObject_t* GUI_ScrollableScrollbar(guiObject_t*) { return nullptr; }
-void GUI_RemoveScrollableObjs(guiObject_t*) {}
-guiObject_t* GUI_FindScrollableParent(guiObject_t*) { return nullptr; }
-guiObject_t* GUI_ScrollableGetNextSelectable(guiObject_t*, guiObject_t*) { return nullptr; }
-guiObject_t* GUI_ScrollableGetPrevSelectable(guiObject_t*, guiObject_t*) { return nullptr; }

@@ -161,3 +161,6 @@ guiObject_t* GUI_ScrollableGetPrevSelectable(guiObject_t* scrollable, guiObject_
 #include "gui/rect.h"
 #include "gui/image.h"
 #include "gui/textsel.h"
+#include "gui/scrollbar.h"
+#include "gui/scrollable.h"
+#include "gui/listbox.h"
