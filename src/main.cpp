@@ -14,13 +14,12 @@
 #include "config/display.h"
 #include "config/model.h"
 #include "protocol/protocol.h"
+#include "pages/128x64x1/pages.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
 
 // Declared here until the modules' own headers land.
 void SPI_ProtoInit(void);
-void PAGE_Init(void);
-void PAGE_Event(void);
 void TIMER_Update(void);
 void TELEMETRY_Alarm(void);
 

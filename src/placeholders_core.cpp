@@ -67,8 +67,3 @@ u8 CONFIG_SaveModelIfNeeded(void) { return 1; }
 // ---- placeholders until protocol lands ------
 void PROTOCOL_InitModules(void) {}
 void PROTOCOL_CheckDialogs(void) {}
-
-// ---- placeholders until gui and pages land -------------------------------
-void PAGE_Init(void) {}
-void PAGE_Event(void) {}
-
