@@ -57,6 +57,11 @@ void GUI_RemoveObj(guiObject_t* obj)
         buttonAction_t* action = GUI_WidgetButtonAction(obj);
         if (action)
             BUTTON_UnregisterCallback(action);
+        if (obj->Type == Listbox) {
+            guiObject_t* bar = GUI_ListboxScrollbar(obj);
+            if (bar->flags & OBJ_USED)
+                GUI_RemoveObj(bar);
+        }
         break;
     }
     case Scrollable: {

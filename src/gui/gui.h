@@ -148,6 +148,8 @@ buttonAction_t* GUI_WidgetButtonAction(guiObject_t* obj);
 buttonAction_t* GUI_ListboxButtonAction(guiObject_t* listbox);
 buttonAction_t* GUI_ScrollbarButtonAction(guiObject_t* scrollbar);
 buttonAction_t* GUI_KeyboardButtonAction(guiObject_t* keyboard);
+// The scroll bar a list box embeds, removed with it.
+guiObject_t* GUI_ListboxScrollbar(guiObject_t* listbox);
 // Scrollable areas: their child list, removal and navigation.
 guiObject_t* GUI_ScrollableChildren(guiObject_t* scrollable);
 guiObject_t* GUI_ScrollableScrollbar(guiObject_t* scrollable);

@@ -93,12 +93,10 @@ static unsigned press_cb(u32 button, unsigned flags, void* data)
     }
     if (button == prev) {
         if (lb->selected > 0) {
-            // A selection past the end (the list shrank under it) comes back
-            // to the last entry first.
-            lb->selected = (s16)(lb->selected > lb->item_count ? lb->item_count - 1 : lb->selected - 1);
+            lb->selected--;
             if (lb->selected < lb->cur_pos)
                 scroll(lb, -1);
-            if (lb->select_cb && lb->selected >= 0)
+            if (lb->select_cb)
                 lb->select_cb(&lb->header, (u16)lb->selected, lb->cb_data);
             GUI_Redraw(lb);
         }
@@ -233,6 +231,10 @@ void GUI_DrawListbox(guiObject_t* obj, u8 redraw_all)
             LCD_PrintStringXY(box->x, (u16)(box->y + i * th + 1), str);
         }
     }
+    // A long entry runs on under the scroll bar: the bar is drawn again
+    // over it in the same refresh, as it comes later in the list.
+    if (!(lb->scrollbar.header.flags & OBJ_HIDDEN))
+        GUI_Redraw(&lb->scrollbar);
 }
 
 u8 GUI_TouchListbox(guiObject_t* obj, const struct touch* coords, u8 long_press)
@@ -257,3 +259,5 @@ u8 GUI_TouchListbox(guiObject_t* obj, const struct touch* coords, u8 long_press)
 }
 
 buttonAction_t* GUI_ListboxButtonAction(guiObject_t* listbox) { return &((guiListbox_t*)listbox)->action; }
+
+guiObject_t* GUI_ListboxScrollbar(guiObject_t* listbox) { return &((guiListbox_t*)listbox)->scrollbar.header; }

@@ -48,3 +48,4 @@ void GUI_ListBoxSelect(guiListbox_t* listbox, u16 selected);
 void GUI_DrawListbox(guiObject_t* obj, u8 redraw_all);
 u8 GUI_TouchListbox(guiObject_t* obj, const struct touch* coords, u8 long_press);
 buttonAction_t* GUI_ListboxButtonAction(guiObject_t* listbox);
+guiObject_t* GUI_ListboxScrollbar(guiObject_t* listbox);

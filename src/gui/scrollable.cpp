@@ -88,6 +88,7 @@ void GUI_RemoveScrollableObjs(guiObject_t* obj)
         // Through the core, so that a removed row object stops being the
         // selected or touched one and a widget in a row drops its buttons.
         GUI_RemoveObj(o);
+        o->flags &= (u8)~OBJ_IN_SCROLLABLE;
         o = next;
     }
     FullRedraw = 1;
@@ -165,7 +166,9 @@ static int clamp_first_row(const guiScrollable_t* s, int first)
 // move the view so that whole rows fit.
 static int adjust_row(const guiScrollable_t* s, int offset)
 {
-    if (!s->size_cb)
+    // No scroll is no scroll: the upward rule below would otherwise count
+    // the view without its last row and could pull rows in above it.
+    if (!s->size_cb || offset == 0)
         return clamp_first_row(s, s->cur_row + offset);
     const int max = s->max_visible_rows;
     if (offset > 0) {
@@ -227,9 +230,15 @@ guiObject_t* GUI_CreateScrollable(guiScrollable_t* s, u16 x, u16 y, u16 width, u
     s->visible_rows = (u8)rows;
 
     GUI_CreateScrollbar(&s->scrollbar, bar_x, y, height, item_count, obj, nullptr, nullptr);
-    if (item_count == s->max_visible_rows || s->max_visible_rows == 0)
-        GUI_SetHidden(&s->scrollbar.header, 1);
+    // Rows of several units can leave rows below even when there are no
+    // more rows than fit as single ones: the bar shows whenever the first
+    // page does not hold every row.
+    GUI_SetHidden(&s->scrollbar.header, 1);
     create_rows(s, 0, 1);
+    if (s->max_visible_rows && s->visible_rows < item_count) {
+        GUI_SetHidden(&s->scrollbar.header, 0);
+        set_scrollbar_position(s);
+    }
     if (count_selectable(s) == 0)
         objSELECTED = obj;  // Up and Down then scroll the area itself
     return obj;

@@ -93,6 +93,7 @@ class Scrollable : public GuiTest {
 
     guiLabel_t header_{};
     guiScrollable_t area_{};
+    guiButton_t after_{};  // an object after the area
 };
 
 TEST_F(Scrollable, CreatesOnlyTheVisibleRowsIntoAListOfTheirOwn)
@@ -120,10 +121,10 @@ TEST_F(Scrollable, CreatesOnlyTheVisibleRowsIntoAListOfTheirOwn)
 
     // All rows fit: no bar.
     GUI_RemoveAllObjects();
-    guiScrollable_t small{};
-    GUI_CreateScrollable(&small, 0, 12, 128, 40, 10, 3, row_cb, getobj_cb, nullptr, nullptr);
-    EXPECT_EQ(small.visible_rows, 3);
-    EXPECT_TRUE(small.scrollbar.header.flags & OBJ_HIDDEN);
+    area_ = {};
+    GUI_CreateScrollable(&area_, 0, 12, 128, 40, 10, 3, row_cb, getobj_cb, nullptr, nullptr);
+    EXPECT_EQ(area_.visible_rows, 3);
+    EXPECT_TRUE(area_.scrollbar.header.flags & OBJ_HIDDEN);
 }
 
 // Ten rows, four visible: Down scrolls one row at a time once the selection
@@ -132,6 +133,7 @@ TEST_F(Scrollable, CreatesOnlyTheVisibleRowsIntoAListOfTheirOwn)
 TEST_F(Scrollable, DownAndUpScrollOneRowAtATimeWithTheBarFollowing)
 {
     create(10);
+    GUI_SelectionNotify(record_notify);
     GUI_DrawScreen();
     struct Step {
         unsigned button;
@@ -171,8 +173,9 @@ TEST_F(Scrollable, DownAndUpScrollOneRowAtATimeWithTheBarFollowing)
         if (s.frame)
             expect_frame(s.frame);
     }
-    // Every move was reported, and none went past the GUI.
-    EXPECT_EQ(notified().size(), 0u);  // no notify installed
+    // Every step was reported, even where the new row's object is the
+    // record the old one used, and no key went past the GUI.
+    EXPECT_EQ(notified().size(), sizeof(steps) / sizeof(steps[0]));
     EXPECT_TRUE(trailing_.seen.empty());
 }
 
@@ -180,13 +183,12 @@ TEST_F(Scrollable, LeavingAndEnteringTheAreaAroundAnotherObject)
 {
     rows.cols = 2;
     create(10);
-    guiButton_t after{};
-    GUI_CreateButtonPlateText(&after, 0, 54, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Next");
+    GUI_CreateButtonPlateText(&after_, 0, 54, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Next");
     GUI_SelectionNotify(record_notify);
 
     // Up from the object after the area shows the list's end and selects
     // the last object of the last row.
-    GUI_SetSelected(&after.header);
+    GUI_SetSelected(&after_.header);
     step(BUT_UP);
     int col = -1;
     EXPECT_EQ(selected_row(&col), 9);
@@ -196,7 +198,7 @@ TEST_F(Scrollable, LeavingAndEnteringTheAreaAroundAnotherObject)
 
     // Down on the very last object leaves the area for the next object.
     step(BUT_DOWN);
-    EXPECT_EQ(objSELECTED, &after.header);
+    EXPECT_EQ(objSELECTED, &after_.header);
     // Down again enters from above: the area returns to its first row.
     step(BUT_DOWN);
     EXPECT_EQ(selected_row(&col), 0);
@@ -216,7 +218,7 @@ TEST_F(Scrollable, LeavingAndEnteringTheAreaAroundAnotherObject)
     GUI_ShowScrollableRowOffset(&area_, 0);
     GUI_SetSelected(&rows.value[0][0].header);
     step(BUT_UP);
-    EXPECT_EQ(objSELECTED, &after.header);
+    EXPECT_EQ(objSELECTED, &after_.header);
 }
 
 TEST_F(Scrollable, AnAreaWithoutSelectableRowsIsSelectedItselfAndScrolls)
@@ -266,6 +268,31 @@ TEST_F(Scrollable, TallRowsScrollSoThatWholeRowsFit)
         EXPECT_EQ(area_.cur_row, s.cur_row) << "at row " << s.row;
     }
     expect_frame("scroll_tall_rows");
+
+    // Entering from below shows the tall last row, and entering again
+    // while it is shown leaves the view where it is.
+    GUI_RemoveAllObjects();
+    area_ = {};
+    static const u8 tall_last[] = {1, 1, 1, 1, 3};
+    rows.sizes = tall_last;
+    create(5);
+    GUI_CreateButtonPlateText(&after_, 0, 54, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Next");
+    for (int entry = 0; entry < 2; entry++) {
+        GUI_SetSelected(&after_.header);
+        step(BUT_UP);
+        EXPECT_EQ(area_.cur_row, 3) << "entry " << entry;
+        EXPECT_EQ(selected_row(), 4) << "entry " << entry;
+    }
+
+    // Four rows would fit as single ones, but the two tall ones fill the
+    // area: the list still scrolls, so the bar shows.
+    GUI_RemoveAllObjects();
+    area_ = {};
+    static const u8 tall_first[] = {2, 2, 1, 1};
+    rows.sizes = tall_first;
+    create(4);
+    EXPECT_EQ(area_.visible_rows, 2);
+    EXPECT_FALSE(area_.scrollbar.header.flags & OBJ_HIDDEN);
 }
 
 TEST_F(Scrollable, RowOffsetsBringAPageBackToWhereItWas)
@@ -308,11 +335,10 @@ TEST_F(Scrollable, RemovingTheAreaTakesItsRowsAndBarAlong)
 {
     create(10);
     GUI_SetSelected(&rows.value[1][0].header);
-    guiButton_t after{};
-    GUI_CreateButtonPlateText(&after, 0, 54, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Next");
+    GUI_CreateButtonPlateText(&after_, 0, 54, 40, 10, &Display.font[THEME_BUTTON], nullptr, 0xFFFF, nullptr, "Next");
     GUI_RemoveObj(&area_.header);
     EXPECT_EQ(objSELECTED, nullptr);
-    EXPECT_EQ(header_.header.next, &after.header);
+    EXPECT_EQ(header_.header.next, &after_.header);
     EXPECT_FALSE(area_.scrollbar.header.flags & OBJ_USED);
     for (int r = 0; r < 4; r++)
         EXPECT_FALSE(rows.value[r][0].header.flags & OBJ_USED) << r;
@@ -369,6 +395,91 @@ TEST_F(Scrollable, RowsThatCannotBeShownMakeNoObjects)
     EXPECT_EQ(rows.calls, SCROLLABLE_MAX_ROWS);
     GUI_ShowScrollableRowOffset(&area_, 255 << 8);
     EXPECT_EQ(area_.cur_row, 20 - SCROLLABLE_MAX_ROWS);
+}
+
+}  // namespace
+
+// ---- A menu of 20 entries, walked to its end and back -------------------------
+
+namespace {
+
+const char* const menu_names[20] = {
+    "Model setup", "Mixer",   "Timers",  "Trims",   "Telemetry", "Curves",  "Limits",
+    "Reverse",     "Sub-trim", "Travel", "Throttle", "Pitch",    "Gyro",    "Swash",
+    "Fail-safe",   "Trainer", "Sounds",  "Display", "Sticks",    "About",
+};
+
+struct Menu {
+    guiLabel_t index[SCROLLABLE_MAX_ROWS];
+    guiLabel_t name[SCROLLABLE_MAX_ROWS];
+    char index_text[SCROLLABLE_MAX_ROWS][16];
+};
+Menu menu;
+
+int menu_row(int absrow, int relrow, int y, void*)
+{
+    snprintf(menu.index_text[relrow], sizeof(menu.index_text[relrow]), "%d.", absrow + 1);
+    GUI_CreateLabelBox(&menu.index[relrow], 0, (u16)y, 16, Display.metrics.line_height, &Display.font[THEME_DEFAULT],
+                       nullptr, nullptr, menu.index_text[relrow]);
+    struct LabelDesc desc = Display.font[THEME_DEFAULT];
+    desc.style = LABEL_LEFTCENTER;
+    GUI_CreateLabelBox(&menu.name[relrow], 17, (u16)y, 0, Display.metrics.line_height, &desc, nullptr, press,
+                       menu_names[absrow]);
+    return 1;
+}
+
+guiObject_t* menu_obj(int relrow, int col, void*) { return col == 0 || col == -1 ? &menu.name[relrow].header : nullptr; }
+
+TEST_F(GuiTest, MenuOfTwentyRowsScrolledToTheEndAndBack)
+{
+    // Static, as a page keeps its objects: they stay linked until the
+    // tear-down removes them.
+    static guiLabel_t title;
+    static guiScrollable_t area;
+    menu = Menu{};
+    title = {};
+    area = {};
+    GUI_CreateLabelBox(&title, 0, 0, 128, Display.metrics.line_height, &Display.font[THEME_TITLE], nullptr, nullptr,
+                       "Main menu");
+    const u8 top = Display.metrics.header_height;
+    GUI_CreateScrollable(&area, 0, top, 128, (u16)(64 - top), Display.metrics.line_space, 20, menu_row, menu_obj,
+                         nullptr, nullptr);
+    GUI_SetSelected(GUI_ShowScrollableRowOffset(&area, 0));
+    GUI_DrawScreen();
+    expect_frame("scroll_demo_top");
+
+    auto selected_entry = [&] {
+        for (int r = 0; r < area.visible_rows; r++)
+            if (objSELECTED == &menu.name[r].header)
+                return area.cur_row + r;
+        return -1;
+    };
+    struct Mark {
+        int entry;
+        const char* frame;
+    } down_marks[] = {{5, "scroll_demo_sixth"}, {19, "scroll_demo_end"}};
+    int at = 0;
+    for (const Mark& m : down_marks) {
+        while (at < m.entry) {
+            hold(BUT_DOWN, SCAN_MS);
+            GUI_RefreshScreen();
+            ASSERT_EQ(selected_entry(), ++at);
+        }
+        expect_frame(m.frame);
+    }
+    EXPECT_EQ(area.cur_row, 15);
+    EXPECT_EQ(GUI_ScrollableGetObjRowOffset(&area, objSELECTED), (15 << 8) | 4);
+
+    Mark up_marks[] = {{14, "scroll_demo_back"}, {0, "scroll_demo_top"}};
+    for (const Mark& m : up_marks) {
+        while (at > m.entry) {
+            hold(BUT_UP, SCAN_MS);
+            GUI_RefreshScreen();
+            ASSERT_EQ(selected_entry(), --at);
+        }
+        expect_frame(m.frame);
+    }
+    EXPECT_EQ(area.cur_row, 0);
 }
 
 }  // namespace
