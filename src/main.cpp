@@ -6,6 +6,7 @@
 #include "music.h"
 #include "misc.h"
 #include "autodimmer.h"
+#include "battery.h"
 #include "config/tx.h"
 #include "mixer.h"
 #include "config/language.h"
@@ -13,20 +14,17 @@
 #include "config/display.h"
 #include "config/model.h"
 #include "protocol/protocol.h"
+#include "pages/128x64x1/pages.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
 
 // Declared here until the modules' own headers land.
-u8 BATTERY_Check(void);
 void SPI_ProtoInit(void);
-void PAGE_Init(void);
-void PAGE_Event(void);
 void TIMER_Update(void);
 void TELEMETRY_Alarm(void);
 
 #define MEDIUM_BIT ((u8)(1u << MEDIUM_PRIORITY))
 #define LOW_BIT ((u8)(1u << LOW_PRIORITY))
-#define BATTERY_CRITICAL 0x01
 #define SHUTDOWN_TUNE_MS 700
 
 std::atomic<u8> priority_ready{0};

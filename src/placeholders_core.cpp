@@ -64,12 +64,3 @@ u8 CONFIG_ReadModel(u8 model_num)
 u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
 u8 CONFIG_SaveModelIfNeeded(void) { return 1; }
 
-// ---- placeholders until battery/autodimmer land ------------------------------
-u8 BATTERY_Check(void) { return 0; }
-void AUTODIMMER_Init(void) {}
-void AUTODIMMER_Update(void) {}
-
-// ---- placeholders until gui and pages land -------------------------------
-void PAGE_Init(void) {}
-void PAGE_Event(void) {}
-

@@ -2,6 +2,3 @@
 // owners exist.
 #include "autodimmer.h"
 #include "misc.h"
-
-// placeholder until the battery/dimmer module lands
-void AUTODIMMER_Check(void) {}

@@ -8,3 +8,121 @@ void PAGE_ShowBindingDialog(u8 update);
 void PAGE_CloseBindingDialog(void);
 void PAGE_ShowModuleDialog(const char** missing);
 u8 PAGE_DialogVisible(void);
+
+// The warning that the battery is critical and nothing more is saved.
+void PAGE_ShowLowBattDialog(void);
+
+// ---- The page framework ------------------------------------------------------
+#include "gui/gui.h"
+#include "pages/128x64x1/page_ids.h"
+
+// A page's button function: the same contract as a buttonAction callback,
+// non-zero when it consumed the event.
+typedef unsigned (*PageActionCB)(u32 buttons, unsigned flags, void* data);
+
+// One row of the page table. `init` gets the menu-page argument: -1 when
+// returning to a menu or opened from a row without position, 0 from the
+// main page or as a quick page, else the row's position.
+struct page {
+    void (*init)(int page);
+    void (*event)(void);
+    void (*exit)(void);
+    const char* pageName;
+};
+
+// Scratch label style for the pages' labels: the default font, all
+// colours set, LABEL_LEFT; pages change style or font before use.
+extern struct LabelDesc labelDesc;
+
+void PAGE_Init(void);
+void PAGE_Event(void);
+void PAGE_Exit(void);
+// Refused while a sub-screen set `modal` or a modal object (a dialog) is open.
+void PAGE_ChangeByID(enum PageID id, s8 menuPage);
+u8 PAGE_SetModal(u8 modal);
+u8 PAGE_GetModal(void);
+void PAGE_SetActionCB(PageActionCB callback);
+void PAGE_RemoveAllObjects(void);
+// The current page.
+enum PageID PAGE_GetID(void);
+
+void PAGE_ShowHeader(const char* title);
+void PAGE_ShowHeaderWithHeight(const char* title, u8 font, u8 width, u8 height);
+// Header widgets this screen size has no room for; callers may call them freely.
+void PAGE_ShowHeader_ExitOnly(const char* title, void (*callback)(guiObject_t*, const void*));
+void PAGE_ShowHeader_SetLabel(const char* (*label_cb)(guiObject_t*, const void*), void* data);
+void PAGE_RemoveHeader(void);
+
+// Long press of Up / Down: the next / previous quick page; 1 when it acted.
+unsigned PAGE_QuickPage(u32 buttons, unsigned flags, void* data);
+void PAGE_ChangeQuick(int dir);
+int PAGE_GetStartPage(void);
+// 0 for pages the model's mixer mode cannot show, and for the splash page.
+int PAGE_IsValid(int page);
+// 1 when the protocol has telemetry turned on; otherwise the reason goes
+// into `str` (at most `length` bytes with the terminator) and 0 is returned.
+u8 PAGE_TelemStateCheck(char* str, int length);
+// Tests: where PAGE_TelemStateCheck asks for the telemetry state (null:
+// the protocol framework).
+void PAGE_SetTelemetryStateSource(int (*state)(void));
+
+// The common back navigation of configuration pages: Exit returns to the
+// menu level last shown, other releases are consumed, the rest go on to
+// the GUI.
+unsigned PAGE_BackToMenuAction(u32 buttons, unsigned flags, void* data);
+
+// Tests: unregister the framework's buttons and empty the screen.
+void PAGE_Release(void);
+
+// ---- The pages ----------------------------------------------------------------
+void PAGE_MainInit(int page);
+void PAGE_MainEvent(void);
+void PAGE_MainExit(void);
+void PAGE_MenuInit(int page);
+void PAGE_MenuExit(void);
+// Forgets the menu level and rows last shown, as at power-on.
+void PAGE_MenuReset(void);
+void PAGE_ReverseInit(int page);
+void PAGE_DrExpInit(int page);
+void PAGE_DrExpEvent(void);
+void PAGE_SubtrimInit(int page);
+void PAGE_TravelAdjInit(int page);
+void PAGE_TravelAdjExit(void);
+void PAGE_ThroCurvesInit(int page);
+void PAGE_ThroCurvesEvent(void);
+void PAGE_PitCurvesInit(int page);
+void PAGE_PitCurvesEvent(void);
+void PAGE_ThroHoldInit(int page);
+void PAGE_GyroSenseInit(int page);
+void PAGE_SwashInit(int page);
+void PAGE_FailSafeInit(int page);
+void PAGE_SwitchAssignInit(int page);
+void PAGE_MixerInit(int page);
+void PAGE_MixerEvent(void);
+void PAGE_MixerExit(void);
+void PAGE_ModelInit(int page);
+void PAGE_ModelEvent(void);
+void PAGE_ModelExit(void);
+void PAGE_TimerInit(int page);
+void PAGE_TimerEvent(void);
+void PAGE_TimerExit(void);
+void PAGE_TelemconfigInit(int page);
+void PAGE_TelemconfigEvent(void);
+void PAGE_TelemconfigExit(void);
+void PAGE_TrimInit(int page);
+void PAGE_TrimEvent(void);
+void PAGE_TrimExit(void);
+void PAGE_MainCfgInit(int page);
+void PAGE_MainCfgEvent(void);
+void PAGE_MainCfgExit(void);
+void PAGE_TxConfigureInit(int page);
+void PAGE_TxConfigureEvent(void);
+void PAGE_TelemtestInit(int page);
+void PAGE_TelemtestEvent(void);
+void PAGE_ChantestInit(int page);
+void PAGE_ChantestEvent(void);
+void PAGE_ChantestExit(void);
+void PAGE_AboutInit(int page);
+void PAGE_SplashInit(int page);
+void PAGE_SplashEvent(void);
+void PAGE_SplashExit(void);

@@ -21,6 +21,8 @@ void HEADLESS_HoldButtons(u32 mask) { held_at_start = mask; }
 
 u32 HEADLESS_Wakeups(void) { return wakeups; }
 
+void HEADLESS_SetVoltage(u16 mv) { EMU_SetVoltage(mv); }
+
 void LCD_Init(void)
 {
     memset(&gui, 0, sizeof(gui));

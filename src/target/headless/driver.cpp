@@ -117,6 +117,11 @@ static void run_command(const std::string& line)
             int c = (unsigned char)arg[0];
             EMU_KeyDown(c, tolower(c), isupper(c) ? 1 : 0);
         }
+    } else if (cmd == "voltage") {
+        u32 mv;
+        ok = parse_ms(arg, &mv) && mv <= 0xFFFF;
+        if (ok)
+            HEADLESS_SetVoltage((u16)mv);
     } else if (cmd == "lcd") {
         ok = !arg.empty();
         if (ok)

@@ -13,6 +13,9 @@ void HEADLESS_AddMs(u32 ms);
 // One tick: advance the clock by 1 ms, then run ALARMhandler.
 void HEADLESS_Tick(void);
 
+// The battery voltage the firmware reads, in millivolts (5100 at start).
+void HEADLESS_SetVoltage(u16 mv);
+
 // Commands for the runner, one per line (see README). Without a script
 // the board's waits simply run ticks until their condition holds.
 void HEADLESS_SetScript(FILE* in);

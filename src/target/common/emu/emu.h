@@ -12,3 +12,5 @@ void EMU_RedrawLcd(void);
 // Tests: every save fails once `bytes` more bytes have been written, as on a
 // full disk; negative removes the limit.
 void EMU_FailSavesAfter(long bytes);
+// The supply voltage PWR_ReadVoltage reports, in millivolts.
+void EMU_SetVoltage(unsigned mv);

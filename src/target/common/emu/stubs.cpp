@@ -111,8 +111,11 @@ u32 SPIFlash_ReadID(void) { return 0x12345678; }
 
 void PWR_Init(void) {}
 void PWR_Sleep(void) {}
-// Millivolts of a full battery, so the battery alarms never sound.
-unsigned PWR_ReadVoltage(void) { return 5100; }
+// Millivolts of a full battery, so the battery alarms never sound; only
+// the headless board changes it.
+static unsigned battery_mv = 5100;
+unsigned PWR_ReadVoltage(void) { return battery_mv; }
+void EMU_SetVoltage(unsigned mv) { battery_mv = mv; }
 
 void BACKLIGHT_Init(void) {}
 void BACKLIGHT_Brightness(unsigned brightness) { tfp_printf("Brightness: %d\n", (int)brightness); }
