@@ -344,13 +344,15 @@ static u16 devo_telemetry_cb(void)
         if ((CYRF_ReadRegister(CYRF_07_RX_IRQ_STATUS) & 0x23) == 0x22) {  // received, no error
             CYRF_ReadDataPacket(packet);
             DEVO_ParseTelemetry(packet, cyrfmfg_id, id);
-            delay = (u16)((TXSTATE_END - txState) * RX_STEP_US);
-            txState = TXSTATE_LAST;
+        } else {
+            // Made up only in place of a packet that did not come, so a
+            // real one is never overwritten.
+            make_synthetic_telemetry();
+            DEVO_ParseTelemetry(packet, cyrfmfg_id, id);
+            for (int i = 0; i < 3; i++)
+                Telemetry.updated[i] = 0xFF;
         }
-        make_synthetic_telemetry();
-        DEVO_ParseTelemetry(packet, cyrfmfg_id, id);
-        for (int i = 0; i < 3; i++)
-            Telemetry.updated[i] = 0xFF;
+        // The rest of the window, so the packet period stays the same.
         delay = (u16)((TXSTATE_END - txState) * RX_STEP_US);
         txState = TXSTATE_LAST;
     }
