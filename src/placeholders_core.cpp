@@ -64,10 +64,6 @@ u8 CONFIG_ReadModel(u8 model_num)
 u8 CONFIG_GetCurrentModel(void) { return Transmitter.current_model; }
 u8 CONFIG_SaveModelIfNeeded(void) { return 1; }
 
-// ---- placeholders until protocol lands ------
-void PROTOCOL_InitModules(void) {}
-void PROTOCOL_CheckDialogs(void) {}
-
 // ---- placeholders until battery/autodimmer land ------------------------------
 u8 BATTERY_Check(void) { return 0; }
 void AUTODIMMER_Init(void) {}

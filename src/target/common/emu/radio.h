@@ -26,3 +26,11 @@ void EMU_SpiCaptureSink(spi_capture_sink sink, void* data);
 // completed transmit or holds a received packet. Same rules as the sink.
 typedef u8 (*spi_answer_fn)(int module, unsigned pos, u8 out, void* data);
 void EMU_SpiAnswer(spi_answer_fn answer, void* data);
+
+// The last request to the switch module and the number of requests so far.
+struct EmuSwitchConfig {
+    unsigned calls;
+    unsigned csn_high;
+    unsigned csn_low;
+};
+struct EmuSwitchConfig EMU_LastSwitchConfig(void);
