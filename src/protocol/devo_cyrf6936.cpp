@@ -94,6 +94,7 @@ static u8 failsafe_pkt;   // half of the failsafe values the next beacon carries
 static std::atomic<u32> fixed_id;
 static std::atomic<s16> bind_counter;  // bind packets still to send; the callback counts down
 static std::atomic<u8> use_fixed_id;
+static u16 (*armed_cb)(void);  // the callback the last start gave the timer
 
 static u8 tx_cfg(void) { return (u8)(0x08 | (Model.tx_power & 0x07)); }
 
@@ -491,7 +492,8 @@ static void initialize(void)
     TELEMETRY_SetType(TELEM_DEVO);
 
     CYRF_ConfigRFChannel(*radio_ch_ptr);
-    // A count beyond 12 would read past the channels; 0 still sends a group.
+    // 4, 8 or 12: a damaged model's count beyond 12 would read past the
+    // channels, and one of 0 would send no group at all.
     u8 count = Model.num_channels;
     if (count < 1)
         count = 1;
@@ -517,8 +519,11 @@ static void initialize(void)
         state = DEVO_BIND;
         PROTOCOL_SetBindState(BIND_TIME_MS);
     }
-    CLOCK_StartTimer(FIRST_DELAY_US, Model.proto_opts[0] == TELEMETRY_ON ? devo_telemetry_cb : devo_cb);
+    armed_cb = Model.proto_opts[0] == TELEMETRY_ON ? devo_telemetry_cb : devo_cb;
+    CLOCK_StartTimer(FIRST_DELAY_US, armed_cb);
 }
+
+u16 DEVO_RunCallback(void) { return armed_cb ? armed_cb() : 0; }
 
 // Runs while the timer runs: the bind state is entered before the counter
 // is set, so a packet built in between can never end a bind not yet begun.

@@ -383,4 +383,24 @@ TEST_F(Devo, NewOptionsRestartTheProtocol)
     EXPECT_NE(PROTOCOL_Binding(), 0u) << "a restart binds again";
 }
 
+// The framework reaches the protocol only through its commands.
+TEST_F(Devo, StartedAndAskedThroughTheFramework)
+{
+    SpiLog log;
+    ConsoleCapture console;
+    PROTOCOL_Init(0);
+    EXPECT_EQ(console.finish(), "Radio Channels: 04 08 0c\n");
+    EXPECT_EQ(PROTOCOL_AutoBindEnabled(), 1);
+    EXPECT_EQ(PROTOCOL_NumChannels(), 12);
+    EXPECT_EQ(PROTOCOL_DefaultNumChannels(), 8);
+    EXPECT_EQ(PROTOCOL_CurrentID(), 264204u);
+    EXPECT_EQ(PROTOCOL_GetTelemetryState(), PROTO_TELEM_ON);
+    EXPECT_NE(PROTOCOL_Binding(), 0u);
+    run_until(4 * 2400);
+    EXPECT_EQ(PROTOCOL_Binding(), 0u);
+    PROTOCOL_DeInit();
+    run_until(8 * 2400);
+    EXPECT_EQ(sent(log).size(), 4u) << "stopped";
+}
+
 }  // namespace
