@@ -172,7 +172,7 @@ TEST_F(Framework, WithoutAProtocolEveryQueryAnswersAlone)
         const char* console;
     } cases[] = {
         {"none", PROTOCOL_NONE, false, ""},
-        {"out of range", 40, false, ""},
+        {"out of range", PROTOCOL_COUNT, false, ""},
         {"module not fitted", PROTOCOL_DSM2, false, "Module is not defined!\n"},
         {"no command function yet", PROTOCOL_J6PRO, true, ""},
     };
@@ -301,7 +301,7 @@ TEST_F(Framework, MapChannelFindsTheInputsPosition)
     } cases[] = {
         {PROTOCOL_DSM2, INP_THROTTLE, 14}, {PROTOCOL_DSM2, INP_AILERON, 15}, {PROTOCOL_DEVO, INP_ELEVATOR, 14},
         {PROTOCOL_DEVO, INP_HOLD1, 18},    {PROTOCOL_DEVO, INP_HOLD0, 99},   {PROTOCOL_PPM, INP_THROTTLE, 99},
-        {40, INP_THROTTLE, 99},
+        {PROTOCOL_COUNT, INP_THROTTLE, 99},
     };
     for (const auto& c : cases) {
         Model.protocol = (enum Protocols)c.protocol;
