@@ -1,33 +1,10 @@
 // The computation runs on the tick with the main thread parked: it must
-// not allocate and must not print. Counting replaces the global operator
-// new of the test binary; it forwards to malloc, so the sanitizer build
-// still sees every block.
-#include <atomic>
-#include <cstdlib>
-#include <new>
+// not allocate and must not print.
 #include <string>
 
 #include "mixer/mixer_fixture.h"
+#include "support/alloc_count.h"
 #include "support/console_capture.h"
-
-static std::atomic<bool> counting{false};
-static std::atomic<unsigned> allocations{0};
-
-static void* counted_alloc(std::size_t size)
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size) { return counted_alloc(size); }
-void* operator new[](std::size_t size) { return counted_alloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using MixerRealtime = MixerFixture;
 
@@ -67,7 +44,7 @@ TEST_F(MixerRealtime, FullComputationAllocatesAndPrintsNothing)
 
     ConsoleCapture console;  // the firmware's console writes file descriptor 1
     testing::internal::CaptureStderr();
-    counting = true;
+    AllocCount allocations;
     for (int run = 0; run < 200; run++) {
         gui.aileron = run % 11;
         gui.throttle = (run / 3) % 11;
@@ -76,12 +53,12 @@ TEST_F(MixerRealtime, FullComputationAllocatesAndPrintsNothing)
         ppmChannels[run % 8] = (s16)(run * 97 - 10000);
         tick();
     }
-    counting = false;
+    const unsigned allocated = allocations.finish();
     const std::string out = console.finish();
     const std::string err = testing::internal::GetCapturedStderr();
     ppmSync = 0;
 
-    EXPECT_EQ(allocations.load(), 0u);
+    EXPECT_EQ(allocated, 0u);
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "");
 }
@@ -89,9 +66,8 @@ TEST_F(MixerRealtime, FullComputationAllocatesAndPrintsNothing)
 // The counter itself works, so a zero above means something.
 TEST_F(MixerRealtime, AllocationCounterSeesAnAllocation)
 {
-    counting = true;
+    AllocCount allocations;
     auto* p = new std::string(100, 'x');
-    counting = false;
-    EXPECT_GE(allocations.exchange(0), 1u);
+    EXPECT_GE(allocations.finish(), 1u);
     delete p;
 }

@@ -34,6 +34,12 @@ static u32 capture_ms;
 static unsigned capture_total;
 static u8 capture_bytes[SPI_CAPTURE_MAX];
 
+// The test's chip, if any, and where the current transfer stands.
+static spi_answer_fn answer_fn;
+static void* answer_data;
+static int answer_module = -1;
+static unsigned answer_pos;
+
 static const char* const chip_names[] = {"CYRF6936", "A7105", "CC2500", "NRF24L01"};
 
 static void print_transfer(int module, u32 ms, const u8* bytes, unsigned len, unsigned total, void*)
@@ -80,6 +86,12 @@ void EMU_SpiCaptureSink(spi_capture_sink sink, void* data)
     capture_data = data;
 }
 
+void EMU_SpiAnswer(spi_answer_fn answer, void* data)
+{
+    answer_data = data;
+    answer_fn = answer;
+}
+
 // A switch module needs a moment to route a chip select to a module behind it.
 static void switch_settle(int module)
 {
@@ -95,6 +107,8 @@ static void switch_settle(int module)
 void PROTOSPI_Select(int module)
 {
     switch_settle(module);
+    answer_module = module;
+    answer_pos = 0;
     if (capture_on) {
         capture_module = module;
         capture_ms = CLOCK_getms();
@@ -120,6 +134,8 @@ u8 PROTOSPI_xfer(u8 byte)
             capture_bytes[capture_total] = byte;
         capture_total++;
     }
+    if (answer_fn)
+        return answer_fn(answer_module, answer_pos++, byte, answer_data);
     return byte;
 }
 

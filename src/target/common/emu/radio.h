@@ -19,6 +19,14 @@ void EMU_SpiCapture(int on);
 // Replaces the console printer (nullptr restores it).
 void EMU_SpiCaptureSink(spi_capture_sink sink, void* data);
 
+// Replaces the echo while set (nullptr restores it): each byte exchanged
+// inside a chip select is answered by `answer`, given the module, the
+// byte's position in the transfer (0 = the first after the chip select)
+// and the byte clocked out, so a test can play a chip that reports a
+// completed transmit or holds a received packet. Same rules as the sink.
+typedef u8 (*spi_answer_fn)(int module, unsigned pos, u8 out, void* data);
+void EMU_SpiAnswer(spi_answer_fn answer, void* data);
+
 // The last request to the switch module and the number of requests so far.
 struct EmuSwitchConfig {
     unsigned calls;
