@@ -3,12 +3,6 @@
 // its module does. Each is deleted when its module arrives.
 #include "gui/gui.h"
 
-#include "screen/lcd_gfx.h"
-
-// ---- placeholder until gui/dialog lands ------------------------------------
-void GUI_DrawDialog(guiObject_t*) {}
-void DialogClose(guiObject_t* dialog, u8) { GUI_RemoveObj(dialog); }
-void GUI_DialogDrawBackground(u16 x, u16 y, u16 w, u16 h) { LCD_FillRoundRect(x, y, w, h, 3, 0); }
 
 // ---- placeholder until gui/keyboard lands ------------------------------------
 void GUI_DrawKeyboard(guiObject_t*) {}

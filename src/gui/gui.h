@@ -161,3 +161,4 @@ guiObject_t* GUI_ScrollableGetPrevSelectable(guiObject_t* scrollable, guiObject_
 #include "gui/rect.h"
 #include "gui/image.h"
 #include "gui/textsel.h"
+#include "gui/dialog.h"
