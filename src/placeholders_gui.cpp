@@ -3,12 +3,6 @@
 // its module does. Each is deleted when its module arrives.
 #include "gui/gui.h"
 
-
-// ---- placeholder until gui/keyboard lands ------------------------------------
-void GUI_DrawKeyboard(guiObject_t*) {}
-u8 GUI_TouchKeyboard(guiObject_t*, const struct touch*, s8) { return 0; }
-buttonAction_t* GUI_KeyboardButtonAction(guiObject_t*) { return nullptr; }
-
 // ---- placeholder until gui/xygraph and gui/bargraph land ------------------
 void GUI_DrawXYGraph(guiObject_t*) {}
 void GUI_DrawBarGraph(guiObject_t*) {}

@@ -162,3 +162,4 @@ guiObject_t* GUI_ScrollableGetPrevSelectable(guiObject_t* scrollable, guiObject_
 #include "gui/image.h"
 #include "gui/textsel.h"
 #include "gui/dialog.h"
+#include "gui/keyboard.h"
