@@ -3,11 +3,6 @@
 // its module does. Each is deleted when its module arrives.
 #include "gui/gui.h"
 
-// ---- placeholder until gui/xygraph and gui/bargraph land ------------------
-void GUI_DrawXYGraph(guiObject_t*) {}
-void GUI_DrawBarGraph(guiObject_t*) {}
-u8 GUI_TouchXYGraph(guiObject_t*, const struct touch*, u8) { return 0; }
-
 // ---- placeholder until gui/listbox and gui/scrollbar land -------------------
 void GUI_DrawListbox(guiObject_t*, u8) {}
 void GUI_DrawScrollbar(guiObject_t*) {}

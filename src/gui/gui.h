@@ -163,3 +163,5 @@ guiObject_t* GUI_ScrollableGetPrevSelectable(guiObject_t* scrollable, guiObject_
 #include "gui/textsel.h"
 #include "gui/dialog.h"
 #include "gui/keyboard.h"
+#include "gui/bargraph.h"
+#include "gui/xygraph.h"
