@@ -226,6 +226,7 @@ TEST_F(DialogTest, ClosingRepaintsThePage)
                               "Behind");
     GUI_RefreshScreen();
     EXPECT_EQ(after_close, screen_test::frame_rows());
+    GUI_RemoveObj(&alone.header);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ class GraphTest : public GuiTest {
     }
     guiBarGraph_t bars_[16] = {};
     int n_bars_ = 0;
+    guiXYGraph_t xy{};  // records stay linked until TearDown
 };
 
 TEST_F(GraphTest, BarLengthFollowsTheValue)
@@ -158,11 +159,9 @@ TEST_F(GraphTest, EmptyRangesDrawTheOutlineOnly)
         (*(unsigned*)data)++;
         return 5;
     };
-    guiBarGraph_t g[5] = {};
     const u8 directions[] = {BAR_HORIZONTAL, BAR_VERTICAL, TRIM_HORIZONTAL, TRIM_INVHORIZONTAL, TRIM_VERTICAL};
     for (int i = 0; i < 5; i++)
-        GUI_CreateBarGraph(&g[i], (u16)(2 + 25 * i), 10, 20, 12, 7, i == 4 ? 3 : 7, directions[i], counted, &calls);
-    guiXYGraph_t xy{};
+        GUI_CreateBarGraph(&bars_[i], (u16)(2 + 25 * i), 10, 20, 12, 7, i == 4 ? 3 : 7, directions[i], counted, &calls);
     GUI_CreateXYGraph(&xy, 10, 30, 40, 30, 0, -10, 0, 10, 5, 5, [](s16, void*) -> s16 { return 0; }, nullptr,
                       nullptr, nullptr);
     GUI_DrawScreen();
@@ -238,7 +237,6 @@ TEST_F(GraphTest, ExpoCurveWithItsGrid)
     expo_curve.type = CURVE_EXPO;
     expo_curve.points[0] = 60;
     expo_curve.points[1] = 60;
-    guiXYGraph_t xy{};
     GUI_CreateXYGraph(&xy, 32, 0, 64, 64, -10000, -10000, 10000, 10000, 5000, 5000, expo_of, expo_points, nullptr,
                       nullptr);
     GUI_DrawScreen();
@@ -250,7 +248,6 @@ TEST_F(GraphTest, GridSkipsZeroWhereTheAxisIs)
 {
     // A range of -100..60 puts the axis one pixel away from where a grid
     // line at 0 would go.
-    guiXYGraph_t xy{};
     GUI_CreateXYGraph(&xy, 0, 0, 128, 64, -100, -100, 60, 60, 50, 50, nullptr, nullptr, nullptr, nullptr);
     GUI_DrawScreen();
     std::vector<int> columns, lines;
@@ -283,7 +280,7 @@ TEST_F(GraphTest, PointsAreClippedSquaresInsideTheBox)
         py = c.y;
         LCD_Clear(0);
         GUI_RemoveAllObjects();
-        guiXYGraph_t xy{};
+        xy = {};
         Display.xygraph.outline_color = Display.xygraph.bg_color;  // no outline to tell apart
         GUI_CreateXYGraph(&xy, 10, 10, 101, 41, -100, -100, 100, 100, 0, 0, nullptr,
                           [](s16* x, s16* y, u8 pos, void*) -> u8 {
@@ -314,7 +311,7 @@ TEST_F(GraphTest, CurveValuesOutsideTheRangeStayInTheBox)
     for (const Case& c : cases) {
         LCD_Clear(0);
         GUI_RemoveAllObjects();
-        guiXYGraph_t xy{};
+        xy = {};
         GUI_CreateXYGraph(&xy, 20, 8, 80, 48, c.min, c.min, c.max, c.max, 7, 7, c.fn, nullptr, nullptr, nullptr);
         GUI_DrawScreen();
         EXPECT_EQ(set_outside(20, 8, 80, 48), 0) << c.min << ".." << c.max;
@@ -328,7 +325,6 @@ TEST_F(GraphTest, TouchGivesTheValueUnderThePoint)
         s16 x = 0, y = 0;
         u8 answer = 1;
     } seen;
-    guiXYGraph_t xy{};
     GUI_CreateXYGraph(&xy, 10, 10, 101, 41, -100, -100, 100, 100, 0, 0, nullptr, nullptr,
                       [](s16 x, s16 y, void* data) -> u8 {
                           Seen* s = (Seen*)data;

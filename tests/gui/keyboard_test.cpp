@@ -154,6 +154,7 @@ TEST_F(KeyboardTest, ModelNameWithCapsAndSymbols)
     expect_frame("keyboard_mixed_typed");
     EXPECT_STREQ(buf_, "Cub 2");
     EXPECT_EQ(MusicLog_Count(MUSIC_MAXLEN), 0u);
+    EXPECT_TRUE(trailing_.seen.empty()) << "a button got past the keyboard";
 
     type("\x06");
     EXPECT_EQ(closed.count, 1);
