@@ -126,7 +126,7 @@ void GUI_HandleModalButtons(u8 enable);
 u8 GUI_CheckTouch(const struct touch* coords, u8 long_press);
 void GUI_TouchRelease(void);
 
-// ---- Hooks of the widgets that land later ----------------------------------------
+// ---- Widget functions the core calls by object type ------------------------
 // Draw and touch functions of the other widget types, called by type.
 void GUI_DrawDialog(guiObject_t* obj);
 void GUI_DrawXYGraph(guiObject_t* obj);
@@ -166,3 +166,7 @@ guiObject_t* GUI_ScrollableGetPrevSelectable(guiObject_t* scrollable, guiObject_
 #include "gui/scrollbar.h"
 #include "gui/scrollable.h"
 #include "gui/listbox.h"
+#include "gui/dialog.h"
+#include "gui/keyboard.h"
+#include "gui/bargraph.h"
+#include "gui/xygraph.h"
