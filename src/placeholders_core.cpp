@@ -13,33 +13,6 @@
 #include "config/hardware.h"
 #include "target/common/emu/fltk.h"
 
-// ---- placeholder until config/tx lands --------------------------------------
-// The default table of the transmitter settings, so that current_model is
-// never 0, and no extra switches fitted.
-void CONFIG_LoadTx(void)
-{
-    memset(&Transmitter, 0, sizeof(Transmitter));
-    Transmitter.current_model = 1;
-    Transmitter.music_shutdown = 0;
-    Transmitter.mode = MODE_2;
-    Transmitter.brightness = 5;
-    Transmitter.contrast = 5;
-    Transmitter.volume = 10;
-    Transmitter.batt_alarm = 4100;
-    Transmitter.batt_critical = 3900;
-    Transmitter.batt_warning_interval = 30;
-    Transmitter.splash_delay = 35;
-    Transmitter.auto_dimmer.timer = 20000;
-    Transmitter.countdown_timer_settings.prealert_time = 30000;
-    Transmitter.countdown_timer_settings.prealert_interval = 10000;
-    Transmitter.countdown_timer_settings.timeup_interval = 10000;
-    CHAN_SetSwitchCfg("");
-    // The board's module pins, which the hardware file may override.
-    MCU_InitModules();
-    CONFIG_LoadHardware();
-}
-u8 CONFIG_SaveTxIfNeeded(void) { return 1; }  // placeholder until config/tx lands
-
 // ---- placeholders until config/model lands ----------------------------------
 // Until model files can be read, every model is a plain four-channel
 // aeroplane built here: channel n follows stick n one to one with the
