@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (Transmitter.telem & ~(TELEMUNIT_FAREN | TELEMUNIT_FEET))
         abort();
 
-    const struct Transmitter read = Transmitter;
+    struct Transmitter read;
+    memcpy(&read, &Transmitter, sizeof(read));
     if (!CONFIG_WriteTx())
         abort();
     CONFIG_LoadTx();
