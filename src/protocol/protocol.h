@@ -116,17 +116,26 @@ enum {
 };
 
 // Framework (protocol/protocol.cpp).
+// Module survey at start-up, then the first start of the model's protocol.
 void PROTOCOL_InitModules(void);
+// Selects the command function of Model.protocol without starting it;
+// `no_dlg` is kept for the callers' sake and changes nothing.
 void PROTOCOL_Load(int no_dlg);
+// (Re)starts the current protocol; `force` skips the safety check.
 void PROTOCOL_Init(u8 force);
 void PROTOCOL_DeInit(void);
+// Bit i set: safety entry i of the model is violated; 0 means safe.
 u64 PROTOCOL_CheckSafe(void);
 // 1 while a protocol start is held back by the safety check.
 u8 PROTOCOL_WaitingForSafe(void);
+// 0 ends binding; 0xFFFFFFFF binds until stopped; else binds for `msec` ms.
 void PROTOCOL_SetBindState(u32 msec);
+// 0 not binding, 0xFFFFFFFF until stopped, else the ms left (at least 1).
 u32 PROTOCOL_Binding(void);
 void PROTOCOL_Bind(void);
 u8 PROTOCOL_AutoBindEnabled(void);
+// `init` non-zero records the elevator and aileron sticks and returns 0;
+// otherwise 1 once they moved more than STICK_MOVEMENT together.
 int PROTOCOL_SticksMoved(int init);
 int PROTOCOL_NumChannels(void);
 int PROTOCOL_DefaultNumChannels(void);
@@ -134,8 +143,56 @@ u32 PROTOCOL_CurrentID(void);
 const char** PROTOCOL_GetOptions(void);
 void PROTOCOL_SetOptions(void);
 int PROTOCOL_GetTelemetryState(void);
+// 14 + the position of `input` in the protocol's channel order, or
+// `default_ch` when the order lacks it or the protocol has none.
 int PROTOCOL_MapChannel(int input, int default_ch);
+// Main loop, every 100 ms: opens, refreshes and closes the safety, bind
+// and module dialogs.
 void PROTOCOL_CheckDialogs(void);
+
+// Sum of the elevator and aileron travel (of 20000 each) that counts as
+// the pilot moving the sticks: 15 %.
+#define STICK_MOVEMENT 3000
+
+// ---- Option lists ------------------------------------------------------------
+// A protocol's options are groups of text pointers: the option's label,
+// its value texts, a null; a second null follows the last group. Group i
+// is stored in Model.proto_opts[i]. A group is numeric when its first two
+// value texts are whole numbers (not both 0) and it has no further text
+// or just one more, a non-zero step number; any other group is a list
+// whose stored value is the index of the chosen value text.
+
+// Steps and bounds of a numeric group.
+struct ProtoOptRange {
+    int min;
+    int max;
+    int step;       // short step of the text selector, at least 1
+    int long_step;  // long step, the short step when not given
+};
+
+// Number of groups of a list (0 for null).
+unsigned PROTOCOL_OptionCount(const char* const* opts);
+// Group `index` (its label, followed by its value texts), null past the end.
+const char* const* PROTOCOL_OptionGroup(const char* const* opts, unsigned index);
+// Number of value texts of a group.
+unsigned PROTOCOL_OptionValueCount(const char* const* group);
+// Value text `index` of a group, null past its end.
+const char* PROTOCOL_OptionValue(const char* const* group, unsigned index);
+// 1 when the group is numeric, filling *range (which may be null); 0 for
+// a list, leaving *range alone.
+int PROTOCOL_OptionIsNumeric(const char* const* group, struct ProtoOptRange* range);
+// `value` brought into what the group can store: the range of a numeric
+// group, an index 0 .. count - 1 of a list (0 for a list without texts).
+s16 PROTOCOL_OptionClamp(const char* const* group, int value);
+
+// ---- Test seams ----------------------------------------------------------------
+// Replaces the command function the registry holds for `protocol`
+// (nullptr restores the built-in one) and returns the one it replaced.
+// Takes effect at the next PROTOCOL_Load.
+ProtoCmdFn PROTOCOL_OverrideCmds(int protocol, ProtoCmdFn fn);
+// Replaces the stick reader of PROTOCOL_SticksMoved (nullptr restores
+// CHAN_ReadInput), so tests can place the sticks finer than the panel.
+void PROTOCOL_OverrideStickReader(s16 (*read)(int channel));
 
 // The protocols' command functions, one per protocol family.
 const void* DEVO_Cmds(enum ProtoCmds cmd);
