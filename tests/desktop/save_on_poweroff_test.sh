@@ -3,7 +3,8 @@
 # vertical trim (Shift+e), then the power key; in a copy of the build's
 # file system exactly the current model's file is rewritten, holding the
 # new trim value, and nothing else is touched (no transmitter settings
-# file appears, no temporary file is left).
+# file appears, no temporary file is left). Then the same through the
+# window's close dialog and its "Save && Exit".
 #
 # Usage: save_on_poweroff_test.sh BUILD_DIR
 set -u
@@ -90,5 +91,31 @@ trim2=$(awk '/^\[/ {section=$0} section == "[trim2]" && /^value=/' "$fsroot/mode
 # Everything else of the model is as shipped.
 diff <(grep -v '^value=1,0,0$' "$fsroot/models/model1.ini") "$build/filesystem/deri7z/models/model1.ini" >/dev/null \
     || fail "model1.ini changed beyond the trim value"
+
+# --- Closing the window with "Save && Exit" ---------------------------------
+app_pid=
+(cd "$work" && exec env VELMORA_READOUT_LOG="$work/readouts2.log" "$bin" >"$work/console.txt" 2>&1) &
+app_pid=$!
+focus_window close
+readout() { grep "^$1 " "$work/readouts2.log" 2>/dev/null | tail -n 1 | cut -d' ' -f2- | tr -d ' '; }
+wait_until 100 readout_is Ch2 0.10% || fail "the saved trim is not back after a restart (Ch2 $(readout Ch2))"
+# Two steps down: -0.1 %.
+xdotool key shift+d shift+d
+wait_until 100 readout_is Ch2 -0.10% || fail "Shift+d did not trim Ch2 (it reads $(readout Ch2))"
+python3 "$here/wm_close.py" "$win" || fail "close: could not ask the window to close"
+dialog_up() {
+    dialog=$(xdotool search --onlyvisible --maxdepth 1 --class FLTK | grep -vx "$win" | head -n 1)
+    [ -n "$dialog" ]
+}
+wait_until 100 dialog_up || fail "close: no dialog appeared"
+eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dlg_x=" $NF} /Absolute upper-left Y/ {print "dlg_y=" $NF}')"
+xdotool mousemove $((dlg_x + 20)) $((dlg_y + 20))
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+# Escape picks the dialog's first button, "Save && Exit".
+xdotool key Escape
+wait_exit close "after Save && Exit"
+trim2=$(awk '/^\[/ {section=$0} section == "[trim2]" && /^value=/' "$fsroot/models/model1.ini")
+[ "$trim2" = "value=-1,0,0" ] || fail "after Save && Exit [trim2] holds '${trim2:-no value line}', not value=-1,0,0"
+[ -f "$fsroot/tx.ini" ] && fail "Save && Exit wrote tx.ini although no setting changed"
 
 echo "save on power-off: all checks passed"
