@@ -178,8 +178,12 @@ static void write_ppmin(struct ModelOut* out, const struct Model* m)
             const s8 entry = m->ppm_map[k];
             if (entry == -1)
                 continue;
-            const u8 src = (u8)(mode == PPM_IN_TRAIN1 ? entry + MIXER_SRC_CHANNEL : entry);
-            model_printf(out, "%s%d=%s\n", "map", k + 1, INPUT_SourceNameReal(name, src));
+            const int src = mode == PPM_IN_TRAIN1 ? entry + MIXER_SRC_CHANNEL : (u8)entry;
+            // A map line read before its mode may hold what no source
+            // names; it maps nothing either way.
+            if (src < 0 || MIXER_SRC(src) > NUM_SOURCES || (mode == PPM_IN_TRAIN1 && src < MIXER_SRC_CHANNEL))
+                continue;
+            model_printf(out, "%s%d=%s\n", "map", k + 1, INPUT_SourceNameReal(name, (unsigned)src));
         }
     }
     model_printf(out, "\n");
