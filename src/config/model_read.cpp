@@ -64,9 +64,11 @@ static int read_top(struct Model* m, const char* name, const char* value)
     if (key_is(name, "template"))
         return 1;  // names the template for the load page only
     if (key_is(name, "icon")) {
-        if (CONFIG_ParseIconName(m->icon, value))
-            return 1;
-        return unknown_section("");
+        char icon[MODEL_ICON_LEN];
+        if (!CONFIG_ParseIconName(icon, value))
+            return unknown_section("");
+        memcpy(m->icon, icon, sizeof(icon));
+        return 1;
     }
     if (const struct struct_map* row = map_find(_secnone, MAP_ROWS(_secnone), name)) {
         if (map_read(m, row, "", value))
@@ -572,4 +574,6 @@ void model_fit_protocol(struct Model* m)
         m->num_channels = (u8)PROTOCOL_DefaultNumChannels();
     if (m->num_channels > max)
         m->num_channels = (u8)max;
+    if (m->num_channels == 0)
+        m->num_channels = 1;
 }
