@@ -19,7 +19,9 @@
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
-static char work_dir[] = "/tmp/layout_fuzz.XXXXXX";
+// In memory where the machine has it: every save flushes to disk.
+static char work_dir[] = "/dev/shm/layout_fuzz.XXXXXX";
+static char work_dir_tmp[] = "/tmp/layout_fuzz.XXXXXX";
 static int home_fd = -1;
 
 static std::string path(const char* rel) { return std::string(work_dir) + "/" + rel; }
@@ -44,8 +46,11 @@ static void require(bool ok, const char* what)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!mkdtemp(work_dir))
-        abort();
+    if (!mkdtemp(work_dir)) {
+        if (!mkdtemp(work_dir_tmp))
+            abort();
+        memcpy(work_dir, work_dir_tmp, sizeof(work_dir_tmp));
+    }
     atexit(remove_work_dir);
     if (mkdir(path("layout").c_str(), 0755) != 0 || mkdir(path("models").c_str(), 0755) != 0)
         abort();

@@ -38,7 +38,9 @@ static const void* fuzz_cmds(enum ProtoCmds cmd)
     }
 }
 
-static char work_dir[] = "/tmp/model_fuzz.XXXXXX";
+// In memory where the machine has it: every save flushes to disk.
+static char work_dir[] = "/dev/shm/model_fuzz.XXXXXX";
+static char work_dir_tmp[] = "/tmp/model_fuzz.XXXXXX";
 static int home_fd = -1;
 
 static std::string path(const char* rel) { return std::string(work_dir) + "/" + rel; }
@@ -76,8 +78,11 @@ static void require(bool ok, const char* what)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!mkdtemp(work_dir))
-        abort();
+    if (!mkdtemp(work_dir)) {
+        if (!mkdtemp(work_dir_tmp))
+            abort();
+        memcpy(work_dir, work_dir_tmp, sizeof(work_dir_tmp));
+    }
     atexit(remove_work_dir);
     if (mkdir(path("models").c_str(), 0755) != 0 || mkdir(path("layout").c_str(), 0755) != 0)
         abort();

@@ -65,6 +65,8 @@ u8 CONFIG_ReadModel(u8 model_num)
     crc32 = 0;
     Transmitter.current_model = model_num;
     get_model_file(file, model_num);
+    // The tick keeps the previous channels until the new model is whole.
+    MIXER_BeginEdit();
     clear_model(1);
     auto_map = 0;
     model_read_begin();
@@ -79,6 +81,7 @@ u8 CONFIG_ReadModel(u8 model_num)
     MIXER_SetMixers(nullptr, 0);
     if (auto_map)
         RemapChannelsForProtocol(nullptr);
+    MIXER_EndEdit();
     TIMER_Init();
     MIXER_RegisterTrimButtons();
     crc32 = model_crc();

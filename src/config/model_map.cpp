@@ -60,21 +60,20 @@ const struct struct_map* map_find(const struct struct_map* table, int rows, cons
     return nullptr;
 }
 
-// What each type can hold. A u32 also takes negative numbers: the writer
-// prints every integer signed, so large ids come back negative.
-static void type_range(enum MapType type, s32* min, s32* max, bool* wide)
+// What each 8- and 16-bit type can hold.
+static void type_range(enum MapType type, s32* min, s32* max)
 {
-    *wide = false;
     switch (type) {
     case MAP_U8:  *min = 0; *max = 255; break;
     case MAP_S8:  *min = -128; *max = 127; break;
     case MAP_U16: *min = 0; *max = 65535; break;
-    case MAP_S16: *min = -32768; *max = 32767; break;
-    default:      *min = INT32_MIN; *max = INT32_MAX; *wide = true; break;
+    default:      *min = -32768; *max = 32767; break;
     }
 }
 
-// Digits of a u32 above INT32_MAX, as a hand-written id may have.
+// A u32 takes the whole s32 range too: the writer prints every integer
+// signed, so large ids and timer values come back negative. Digits above
+// INT32_MAX, as a hand-written id may have, are taken as they are.
 static int read_u32(const char* value, u32* out)
 {
     s32 v;
@@ -122,8 +121,7 @@ int map_read(void* record, const struct struct_map* row, const char* section, co
         break;
     }
     s32 min, max, v;
-    bool wide;
-    type_range(row->type, &min, &max, &wide);
+    type_range(row->type, &min, &max);
     if (!parse_int(value, min, max, &v))
         return 0;
     if (row->type == MAP_U8 || row->type == MAP_S8) {

@@ -18,14 +18,14 @@ u8 auto_map;
 // The mixer that the keys of a "mixer" section fill: none before the
 // first "src" of a file (keys are refused), a slot, or dropped when the
 // list was full (its keys are then accepted and ignored).
-enum MixerState {
-    MIXER_NOT_STARTED,
-    MIXER_FILLING,
-    MIXER_DROPPED,
+enum MixerLineState {
+    LINE_NOT_STARTED,
+    LINE_FILLING,
+    LINE_DROPPED,
 };
-static enum MixerState mixer_state;
+static enum MixerLineState mixer_state;
 
-void model_read_begin(void) { mixer_state = MIXER_NOT_STARTED; }
+void model_read_begin(void) { mixer_state = LINE_NOT_STARTED; }
 
 // Section names are "word" or "word" followed by a number.
 static bool section_is(const char* section, const char* word) { return strcasecmp(section, word) == 0; }
@@ -64,9 +64,11 @@ static int read_top(struct Model* m, const char* name, const char* value)
     if (key_is(name, "template"))
         return 1;  // names the template for the load page only
     if (key_is(name, "icon")) {
-        if (CONFIG_ParseIconName(m->icon, value))
-            return 1;
-        return unknown_section("");
+        char icon[MODEL_ICON_LEN];
+        if (!CONFIG_ParseIconName(icon, value))
+            return unknown_section("");
+        memcpy(m->icon, icon, sizeof(icon));
+        return 1;
     }
     if (const struct struct_map* row = map_find(_secnone, MAP_ROWS(_secnone), name)) {
         if (map_read(m, row, "", value))
@@ -188,22 +190,22 @@ static int read_mixer(struct Model* m, const char* section, const char* name, co
         struct Mixer* mixer = first_free_mixer(m, &index);
         if (!mixer) {
             tfp_printf("%s: Only %d mixers are supported\n", section, NUM_MIXERS);
-            mixer_state = MIXER_DROPPED;
+            mixer_state = LINE_DROPPED;
             return 1;
         }
         const u8 src = get_source(section, value);
         if (MIXER_SRC(src) == 0) {
             // A mixer without a source would end the list here.
-            mixer_state = MIXER_NOT_STARTED;
+            mixer_state = LINE_NOT_STARTED;
             return mixer_key_refused(section, name);
         }
         mixer->src = src;
-        mixer_state = MIXER_FILLING;
+        mixer_state = LINE_FILLING;
         return 1;
     }
-    if (mixer_state == MIXER_DROPPED)
+    if (mixer_state == LINE_DROPPED)
         return 1;
-    struct Mixer* mixer = mixer_state == MIXER_FILLING ? last_used_mixer(m) : nullptr;
+    struct Mixer* mixer = mixer_state == LINE_FILLING ? last_used_mixer(m) : nullptr;
     if (!mixer)
         return mixer_key_refused(section, name);
 
@@ -572,4 +574,6 @@ void model_fit_protocol(struct Model* m)
         m->num_channels = (u8)PROTOCOL_DefaultNumChannels();
     if (m->num_channels > max)
         m->num_channels = (u8)max;
+    if (m->num_channels == 0)
+        m->num_channels = 1;
 }

@@ -12,21 +12,41 @@
 #include "telemetry.h"
 #include "target.h"
 
+// Characters are gathered and handed to the stream in pieces rather than
+// one by one.
+struct OutBuf {
+    struct ModelOut* out;
+    unsigned len;
+    char buf[128];
+};
+
+static void out_flush(struct OutBuf* b)
+{
+    if (b->len && !b->out->failed && fwrite(b->buf, 1, b->len, b->out->fh) != b->len)
+        b->out->failed = 1;
+    b->len = 0;
+}
+
 static void out_putc(void* p, char c)
 {
-    struct ModelOut* out = (struct ModelOut*)p;
-    if (!out->failed && fputc(c, out->fh) == EOF)
-        out->failed = 1;
+    struct OutBuf* b = (struct OutBuf*)p;
+    if (b->len == sizeof(b->buf))
+        out_flush(b);
+    b->buf[b->len++] = c;
 }
 
 void model_printf(struct ModelOut* out, const char* fmt, ...)
 {
     if (out->failed)
         return;
+    struct OutBuf b;
+    b.out = out;
+    b.len = 0;
     va_list va;
     va_start(va, fmt);
-    tfp_format(out, out_putc, -1, fmt, va);
+    tfp_format(&b, out_putc, -1, fmt, va);
     va_end(va);
+    out_flush(&b);
 }
 
 static void write_word(struct ModelOut* out, const char* key, const char* word)

@@ -20,6 +20,8 @@ u8 CONFIG_ReadTemplate(const char* filename)
         return 0;
     }
     tfp_sprintf(file, "template/%s", filename);
+    // The tick keeps the previous channels until the new mixers are whole.
+    MIXER_BeginEdit();
     clear_model(0);
     auto_map = 0;
     model_read_begin();
@@ -27,11 +29,13 @@ u8 CONFIG_ReadTemplate(const char* filename)
     // A template may name a protocol of its own.
     model_fit_protocol(&Model);
     if (result != 0) {
+        MIXER_EndEdit();
         tfp_printf("Failed to parse Model file: %s\n", file);
         return 0;
     }
     if (auto_map)
         RemapChannelsForProtocol(nullptr);
+    MIXER_EndEdit();
     MIXER_RegisterTrimButtons();
     STDMIXER_Preset();
     if (Model.mixer_mode == MIXER_STANDARD)

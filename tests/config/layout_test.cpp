@@ -37,7 +37,7 @@ TEST_F(Layout, ElementLinesStoreKindPositionSourceAndIcons)
     const Case cases[] = {
         {"Small-box=2,10,Timer2", ELEM_SMALLBOX, 2, 10, 2, {0, 0, 0}},
         {"Big-box=511,511,TelemRPM2", ELEM_BIGBOX, 511, 511, 13, {0, 0, 0}},
-        {"small-box=0,1,ch12", ELEM_SMALLBOX, 0, 1, 26, {0, 0, 0}},
+        {"SMALL-BOX=0,1,ch12", ELEM_SMALLBOX, 0, 1, 26, {0, 0, 0}},
         {"Big-box=3,4,AIL", ELEM_BIGBOX, 3, 4, 0, {0, 0, 0}},
         {"Big-box=3,4,PPM8", ELEM_BIGBOX, 3, 4, 44, {0, 0, 0}},
         {"Toggle=1,30,1,2,3,sw_b", ELEM_TOGGLE, 1, 30, INP_SWB0, {1, 2, 3}},

@@ -16,6 +16,7 @@
 #include "config/model.h"
 #include "config/model_check.h"
 #include "config/tx.h"
+#include "mixer.h"
 #include "protocol/protocol.h"
 #include "support/console_capture.h"
 #include "target.h"
@@ -126,6 +127,7 @@ protected:
         std::string out = console.finish();
         char why[120];
         EXPECT_TRUE(MIXER_CheckModel(&Model, why, sizeof(why))) << why << "\nconsole:\n" << out;
+        EXPECT_FALSE(MIXER_EditInProgress()) << "the load left the channel computation stopped";
         return out;
     }
 

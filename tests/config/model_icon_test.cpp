@@ -23,6 +23,12 @@ TEST_F(ModelIcon, TheIconShownFollowsTheSettingAndTheFile)
     EXPECT_STREQ(CONFIG_GetIcon(MODELTYPE_HELI), "modelico/heli.bmp");
 }
 
+TEST_F(ModelIcon, ARefusedIconKeepsTheOneBefore)
+{
+    load("name=m\nicon=ok.bmp\nicon=../media/x.bmp\n");
+    EXPECT_STREQ(Model.icon, "modelico/ok.bmp");
+}
+
 TEST(ModelIconName, NamesMustFitAndStayInTheIconFolder)
 {
     struct Case {

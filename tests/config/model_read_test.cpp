@@ -262,6 +262,29 @@ TEST_F(ModelRead, ResetGivesTheDefaultModelInTheCurrentSlot)
     EXPECT_EQ(Model.limits[0].max, 110);
 }
 
+TEST_F(ModelRead, ThirtyTwoBitFieldsTakeSignedAndUnsignedSpellings)
+{
+    struct Case {
+        const char* value;
+        u32 expected;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"4000000000", 4000000000u, true},  // written back as -294967296
+        {"-294967296", 4000000000u, true},
+        {"-1", 0xFFFFFFFFu, true},
+        {"4294967296", 0, false},
+        {"12abc", 12, true},
+    };
+    for (const Case& c : cases) {
+        const std::string console = load(std::string("name=m\n[radio]\nfixed_id=") + c.value + "\n");
+        EXPECT_EQ(Model.fixed_id, c.expected) << c.value;
+        EXPECT_EQ(console.empty(), c.accepted) << c.value << ": " << console;
+    }
+    load("name=m\n[radio]\nfixed_id=4000000000\n");
+    EXPECT_NE(save().find("fixed_id=-294967296\n"), std::string::npos);
+}
+
 TEST_F(ModelRead, LongNamesAreCut)
 {
     load("name=abcdefghijklmnopqrstuvwxyz\n[virtchan1]\nname=0123456789abc\n");

@@ -32,6 +32,7 @@ u8 apply_template(const std::string& name, std::string* console = nullptr)
         *console = out;
     char why[120];
     EXPECT_TRUE(MIXER_CheckModel(&Model, why, sizeof(why))) << why;
+    EXPECT_FALSE(MIXER_EditInProgress()) << "the template left the channel computation stopped";
     return r;
 }
 
