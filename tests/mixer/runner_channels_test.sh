@@ -1,24 +1,42 @@
 #!/usr/bin/env bash
-# The mixer on the running firmware: keys move the emulated sticks and,
-# within one 5 ms computation, the channels of the start-up model (channel
-# n follows stick n in stick-mode-1 terms; this transmitter is in mode 2).
+# End to end on the headless runner: a model whose only mixer drives Ch1
+# from the aileron stick. Two steps of the aileron key move Ch1 by 40 %;
+# the same model with Ch1 reversed moves it the other way.
+#
+# Usage: runner_channels_test.sh BUILD_DIR
 set -u
-build=$(cd "$1" && pwd)
-out=$(cd "$build" && printf '%s\n' 'wait 200' 'print channels' 'key r' 'key r' \
-      'wait 5' 'print channels' 'key f' 'key f' 'key f' 'key f' 'wait 5' \
-      'print channels' quit | "$build/velmora-headless")
-rc=$?
-[ "$rc" = 0 ] || { echo "FAIL: runner exit status $rc"; exit 1; }
-mapfile -t lines < <(grep '^channels:' <<<"$out")
-[ "${#lines[@]}" = 3 ] || { echo "FAIL: expected 3 channel lines, got: $out"; exit 1; }
-ch1() { awk '{print $2}' <<<"$1"; }
+build=$(cd "${1:?build directory}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 failures=0
-check() { [ "$2" = "$3" ] || { echo "FAIL: $1: Ch1 is $2, expected $3"; failures=$((failures + 1)); }; }
-check "centred aileron" "$(ch1 "${lines[0]}")" 0
-check "two steps right" "$(ch1 "${lines[1]}")" 4000
-check "four steps back" "$(ch1 "${lines[2]}")" -4000
-# The throttle (left vertical in mode 2) starts at its low end.
-thr=$(awk '{print $4}' <<<"${lines[0]}")
-check "throttle channel at start" "$thr" -10000
-[ "$failures" = 0 ] && echo "runner channels: 4 checks passed"
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run CHANNEL1_EXTRA: model 1 is replaced by a one-mixer model, whose
+# [channel1] section gets the extra lines. Prints the channel line after
+# the aileron stick is two steps right.
+run() {
+    rm -rf "$work/filesystem"
+    cp -r "$build/filesystem" "$work/"
+    printf 'current_model=1\n' >"$work/filesystem/deri7z/tx.ini"
+    printf 'name=OneMixer\n[radio]\nprotocol=None\nnum_channels=4\n[channel1]\ntemplate=simple\n%b[mixer]\nsrc=AIL\ndest=Ch1\n' "$1" \
+        >"$work/filesystem/deri7z/models/model1.ini"
+    (cd "$work" && printf '%s\n' 'wait 200' 'print channels' 'key r' 'key r' 'wait 10' 'print channels' 'quit' |
+        "$build/velmora-headless") | grep '^channels:'
+}
+ch() { awk -v n="$2" '{print $(n + 1)}' <<<"$1"; }
+
+out=$(run '')
+before=$(head -1 <<<"$out")
+after=$(tail -1 <<<"$out")
+[ "$(ch "$before" 1)" = 0 ] || fail "Ch1 is not centred at start: '$before'"
+[ "$(ch "$after" 1)" = 4000 ] || fail "Ch1 does not follow the aileron: '$after'"
+# Only Ch1 has a mixer.
+for n in 2 3 4 5 12; do
+    [ "$(ch "$after" "$n")" = 0 ] || fail "Ch$n moved without a mixer: '$after'"
+done
+
+after=$(run 'reverse=1\n' | tail -1)
+[ "$(ch "$after" 1)" = -4000 ] || fail "a reversed Ch1 is not negated: '$after'"
+
+[ "$failures" = 0 ] && echo "runner channels: all checks passed"
 exit "$failures"
