@@ -181,7 +181,7 @@ TEST(DisplayTheme, FileSystemTheme)
     reset_fonts();
     std::string console = console_of([] { EXPECT_EQ(CONFIG_ReadDisplay(), 0); });
     EXPECT_EQ(console, "");
-    EXPECT_STREQ(FontNames[Display.font[THEME_DEFAULT].font - 1], "regular");
+    EXPECT_STREQ(FontNames[Display.font[THEME_DEFAULT].font - 1], "medium");
     for (int i = 0; i < NUM_THEME_FONTS; i++) {
         u8 font = Display.font[i].font;
         ASSERT_GE(font, 1) << "style " << i;
