@@ -64,7 +64,9 @@ static int read_top(struct Model* m, const char* name, const char* value)
     if (key_is(name, "template"))
         return 1;  // names the template for the load page only
     if (key_is(name, "icon")) {
-        char icon[MODEL_ICON_LEN];
+        // Zeroed, so that the bytes after the name are the same on every
+        // load: the change check takes a CRC over the whole record.
+        char icon[MODEL_ICON_LEN] = {};
         if (!CONFIG_ParseIconName(icon, value))
             return unknown_section("");
         memcpy(m->icon, icon, sizeof(icon));
