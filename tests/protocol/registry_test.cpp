@@ -37,6 +37,15 @@ TEST_F(Registry, NamesAndModules)
     EXPECT_STREQ(MODULE_NAME[NRF24L01], "NRF24l01");
 }
 
+TEST_F(Registry, CommandFunctions)
+{
+    // Overriding with null hands back the built-in entry and keeps it.
+    EXPECT_EQ(PROTOCOL_OverrideCmds(PROTOCOL_DEVO, nullptr), DEVO_Cmds);
+    EXPECT_EQ(PROTOCOL_OverrideCmds(PROTOCOL_NONE, DEVO_Cmds), nullptr) << "None has no command function";
+    EXPECT_EQ(PROTOCOL_OverrideCmds(PROTOCOL_COUNT, DEVO_Cmds), nullptr);
+    EXPECT_EQ(PROTOCOL_OverrideCmds(PROTOCOL_DEVO, nullptr), DEVO_Cmds);
+}
+
 TEST_F(Registry, PresenceAndAmplifier)
 {
     Transmitter.module_enable[A7105].port = 0xAAAAAAAA;

@@ -127,10 +127,17 @@ u8 PROTOSPI_read3wire(void) { return 0; }
 
 void SPI_ProtoInit(void) {}
 
+// Kept for the tests of the chip-select routing; written on either side
+// (the nRF24L01 chip enable goes through the switch), read by tests only.
+static struct EmuSwitchConfig last_switch;
+
+struct EmuSwitchConfig EMU_LastSwitchConfig(void) { return last_switch; }
+
 int SPI_ConfigSwitch(unsigned csn_high, unsigned csn_low)
 {
-    (void)csn_high;
-    (void)csn_low;
+    last_switch.calls++;
+    last_switch.csn_high = csn_high;
+    last_switch.csn_low = csn_low;
     return 1;
 }
 

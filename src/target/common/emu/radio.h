@@ -18,3 +18,11 @@ typedef void (*spi_capture_sink)(int module, u32 ms, const u8* bytes, unsigned l
 void EMU_SpiCapture(int on);
 // Replaces the console printer (nullptr restores it).
 void EMU_SpiCaptureSink(spi_capture_sink sink, void* data);
+
+// The last request to the switch module and the number of requests so far.
+struct EmuSwitchConfig {
+    unsigned calls;
+    unsigned csn_high;
+    unsigned csn_low;
+};
+struct EmuSwitchConfig EMU_LastSwitchConfig(void);
