@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FUZZ_EnterWorkDir();
-    FUZZ_WriteFile("media/fuzz.fon", data, size);
+    FUZZ_EnterWorkDir("media/fuzz.fon", data, size);
     LCD_SetFont(0);
     LCD_SetFont(font);
     LCD_SetFontColor(0xFFFF);

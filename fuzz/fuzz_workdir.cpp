@@ -46,11 +46,12 @@ void FUZZ_MakeWorkDir(const char* name, const char* const* subdirs)
     }
 }
 
-void FUZZ_EnterWorkDir(void)
+void FUZZ_EnterWorkDir(const char* rel, const uint8_t* data, size_t size)
 {
     if (chdir(work_dir) != 0)
         abort();
     inside = true;
+    FUZZ_WriteFile(rel, data, size);
 }
 
 void FUZZ_LeaveWorkDir(void)

@@ -15,7 +15,8 @@
 // off the fuzzer's. `name` labels the directory and the failure messages.
 void FUZZ_MakeWorkDir(const char* name, const char* const* subdirs);
 
-void FUZZ_EnterWorkDir(void);
+// Enters the work directory with this input as the file `rel` there.
+void FUZZ_EnterWorkDir(const char* rel, const uint8_t* data, size_t size);
 void FUZZ_LeaveWorkDir(void);
 
 // A path inside the work directory, for use from outside it.

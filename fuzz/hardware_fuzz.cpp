@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FUZZ_EnterWorkDir();
-    FUZZ_WriteFile("hardware.ini", data, size);
+    FUZZ_EnterWorkDir("hardware.ini", data, size);
 
     memset(&Transmitter, 0, sizeof(Transmitter));
     MCU_InitModules();

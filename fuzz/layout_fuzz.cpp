@@ -37,8 +37,7 @@ static unsigned max_src(unsigned type)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FUZZ_EnterWorkDir();
-    FUZZ_WriteFile("layout/test.ini", data, size);
+    FUZZ_EnterWorkDir("layout/test.ini", data, size);
 
     memset(&Transmitter, 0, sizeof(Transmitter));
     memset(&Model, 0, sizeof(Model));

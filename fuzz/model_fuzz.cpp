@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FUZZ_EnterWorkDir();
-    FUZZ_WriteFile("models/model1.ini", data, size);
+    FUZZ_EnterWorkDir("models/model1.ini", data, size);
 
     memset(&Transmitter, 0, sizeof(Transmitter));
     Transmitter.module_enable[CYRF6936].port = 0xBBBBBBBB;

@@ -28,8 +28,7 @@ static bool tune_started(void)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FUZZ_EnterWorkDir();
-    FUZZ_WriteFile("media/sound.ini", data, size);
+    FUZZ_EnterWorkDir("media/sound.ini", data, size);
 
     for (int m = 0; m < MUSIC_TOTAL; m++) {
         HEADLESS_SoundClear();

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FUZZ_EnterWorkDir();
-    FUZZ_WriteFile("tx.ini", data, size);
+    FUZZ_EnterWorkDir("tx.ini", data, size);
     CONFIG_LoadTx();
 
     FUZZ_Require(Transmitter.current_model != 0, "current model 0");
