@@ -1,22 +1,18 @@
 // Draws arbitrary bytes as a BMP file: the first 12 bytes choose the
 // position and the window, the rest is the file.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "screen/lcd_gfx.h"
+#include "fuzz_workdir.h"
 
 static std::string path;
 
+// The drawing routines report every rejected file on the console.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    path = "/tmp/velmora_bmp_fuzz_" + std::to_string(getpid()) + ".bmp";
-    // The drawing routines report every rejected file on the console.
-    if (!freopen("/dev/null", "w", stdout))
-        return 1;
+    FUZZ_MakeWorkDir("bmp_fuzz", nullptr);
+    path = FUZZ_WorkPath("fuzz.bmp");
     return 0;
 }
 
@@ -29,16 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     u16 x = take16(data) % 256, y = take16(data + 2) % 128;
     s16 w = (s16)take16(data + 4), h = (s16)take16(data + 6);
     u16 x_off = take16(data + 8), y_off = take16(data + 10);
-    FILE* fh = fopen(path.c_str(), "wb");
-    if (!fh)
-        return 0;
-    fwrite(data + 12, 1, size - 12, fh);
-    fclose(fh);
+    FUZZ_WriteFile(path.c_str(), data + 12, size - 12);
     LCD_DrawWindowedImageFromFile(x, y, path.c_str(), w, h, x_off, y_off);
     LCD_DrawImageFromFile(x, y, path.c_str());
     u16 iw, ih;
     LCD_ImageDimensions(path.c_str(), &iw, &ih);
     LCD_ImageIsTransparent(path.c_str());
-    unlink(path.c_str());
     return 0;
 }

@@ -2,13 +2,7 @@
 // is one the main page can show, and the writer's lines read back into
 // the same layout.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <string>
-#include <unistd.h>
 
 #include "config/model.h"
 #include "config/tx.h"
@@ -16,50 +10,14 @@
 #include "pages/128x64x1/main_layout.h"
 #include "pages/128x64x1/page_ids.h"
 #include "target.h"
+#include "fuzz_workdir.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
-// In memory where the machine has it: every save flushes to disk.
-static char work_dir[] = "/dev/shm/layout_fuzz.XXXXXX";
-static char work_dir_tmp[] = "/tmp/layout_fuzz.XXXXXX";
-static int home_fd = -1;
-
-static std::string path(const char* rel) { return std::string(work_dir) + "/" + rel; }
-
-static void remove_work_dir(void)
-{
-    unlink(path("layout/test.ini").c_str());
-    unlink(path("layout/default.ini").c_str());
-    unlink(path("models/model1.ini").c_str());
-    rmdir(path("layout").c_str());
-    rmdir(path("models").c_str());
-    rmdir(work_dir);
-}
-
-static void require(bool ok, const char* what)
-{
-    if (!ok) {
-        fprintf(stderr, "layout_fuzz: %s\n", what);
-        abort();
-    }
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!mkdtemp(work_dir)) {
-        if (!mkdtemp(work_dir_tmp))
-            abort();
-        memcpy(work_dir, work_dir_tmp, sizeof(work_dir_tmp));
-    }
-    atexit(remove_work_dir);
-    if (mkdir(path("layout").c_str(), 0755) != 0 || mkdir(path("models").c_str(), 0755) != 0)
-        abort();
-    home_fd = open(".", O_RDONLY | O_DIRECTORY);
-    if (home_fd < 0)
-        abort();
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0)
-        dup2(null, 1);
+    static const char* const dirs[] = {"layout", "models", nullptr};
+    FUZZ_MakeWorkDir("layout_fuzz", dirs);
     return 0;
 }
 
@@ -79,14 +37,7 @@ static unsigned max_src(unsigned type)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (chdir(work_dir) != 0)
-        abort();
-    FILE* f = fopen("layout/test.ini", "wb");
-    if (!f)
-        abort();
-    if (size)
-        fwrite(data, 1, size, f);
-    fclose(f);
+    FUZZ_EnterWorkDir("layout/test.ini", data, size);
 
     memset(&Transmitter, 0, sizeof(Transmitter));
     memset(&Model, 0, sizeof(Model));
@@ -96,24 +47,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const struct elem* e = &Model.pagecfg2.elem[i];
         if (!ELEM_USED(e))
             continue;
-        require(ELEM_TYPE(e) < ELEM_LAST, "element type");
-        require(e->src <= max_src(ELEM_TYPE(e)), "element source");
+        FUZZ_Require(ELEM_TYPE(e) < ELEM_LAST, "element type");
+        FUZZ_Require(e->src <= max_src(ELEM_TYPE(e)), "element source");
     }
     for (u8 page : Model.pagecfg2.quickpage)
-        require(page < PAGEID_LAST, "quick page");
+        FUZZ_Require(page < PAGEID_LAST, "quick page");
 
     // The layout as the model file writes it, read back as a layout file.
     const struct PageCfg2 first = Model.pagecfg2;
-    require(CONFIG_WriteModel(1) == 1, "save");
+    FUZZ_Require(CONFIG_WriteModel(1) == 1, "save");
     CONFIG_ReadLayout("models/model1.ini");
     // Only the slots up to the first free one are written.
     for (unsigned i = 0; i < NUM_ELEMS && ELEM_USED(&first.elem[i]); i++) {
         const struct elem* a = &first.elem[i];
         const struct elem* b = &Model.pagecfg2.elem[i];
-        require(ELEM_X(a) == ELEM_X(b) && ELEM_Y(a) == ELEM_Y(b) && ELEM_TYPE(a) == ELEM_TYPE(b), "position");
-        require(a->src == b->src, "source");
+        FUZZ_Require(ELEM_X(a) == ELEM_X(b) && ELEM_Y(a) == ELEM_Y(b) && ELEM_TYPE(a) == ELEM_TYPE(b), "position");
+        FUZZ_Require(a->src == b->src, "source");
     }
-    if (fchdir(home_fd) != 0)
-        abort();
+    FUZZ_LeaveWorkDir();
     return 0;
 }

@@ -4,12 +4,8 @@
 // that writes the same file again.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
-#include <unistd.h>
 
 #include "config/model.h"
 #include "config/model_check.h"
@@ -17,6 +13,7 @@
 #include "mixer.h"
 #include "protocol/protocol.h"
 #include "target.h"
+#include "fuzz_workdir.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 
@@ -38,80 +35,19 @@ static const void* fuzz_cmds(enum ProtoCmds cmd)
     }
 }
 
-// In memory where the machine has it: every save flushes to disk.
-static char work_dir[] = "/dev/shm/model_fuzz.XXXXXX";
-static char work_dir_tmp[] = "/tmp/model_fuzz.XXXXXX";
-static int home_fd = -1;
-
-static std::string path(const char* rel) { return std::string(work_dir) + "/" + rel; }
-
-static void remove_work_dir(void)
-{
-    for (const char* f : {"models/model1.ini", "models/model2.ini", "models/model3.ini", "models/model4.ini", "layout/default.ini"})
-        unlink(path(f).c_str());
-    rmdir(path("models").c_str());
-    rmdir(path("layout").c_str());
-    rmdir(work_dir);
-}
-
-static std::string read_file(const char* rel)
-{
-    std::string s;
-    FILE* f = fopen(rel, "rb");
-    if (!f)
-        abort();
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), f)) > 0)
-        s.append(buf, n);
-    fclose(f);
-    return s;
-}
-
-static void require(bool ok, const char* what)
-{
-    if (!ok) {
-        fprintf(stderr, "model_fuzz: %s\n", what);
-        abort();
-    }
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!mkdtemp(work_dir)) {
-        if (!mkdtemp(work_dir_tmp))
-            abort();
-        memcpy(work_dir, work_dir_tmp, sizeof(work_dir_tmp));
-    }
-    atexit(remove_work_dir);
-    if (mkdir(path("models").c_str(), 0755) != 0 || mkdir(path("layout").c_str(), 0755) != 0)
-        abort();
-    FILE* f = fopen(path("layout/default.ini").c_str(), "w");
-    if (!f)
-        abort();
-    fputs("[gui-128x64]\nSmall-box=2,12,Timer1\nBig-box=2,24,Ch1\nquickpage1=Mixer\n", f);
-    fclose(f);
-    home_fd = open(".", O_RDONLY | O_DIRECTORY);
-    if (home_fd < 0)
-        abort();
-    // The reader's messages are not the fuzzer's business.
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0)
-        dup2(null, 1);
+    static const char* const dirs[] = {"models", "layout", nullptr};
+    FUZZ_MakeWorkDir("model_fuzz", dirs);
+    static const char layout[] = "[gui-128x64]\nSmall-box=2,12,Timer1\nBig-box=2,24,Ch1\nquickpage1=Mixer\n";
+    FUZZ_WriteFile(FUZZ_WorkPath("layout/default.ini").c_str(), (const uint8_t*)layout, sizeof(layout) - 1);
     PROTOCOL_OverrideCmds(PROTOCOL_DEVO, fuzz_cmds);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (chdir(work_dir) != 0)
-        abort();
-    FILE* f = fopen("models/model1.ini", "wb");
-    if (!f)
-        abort();
-    if (size)
-        fwrite(data, 1, size, f);
-    fclose(f);
+    FUZZ_EnterWorkDir("models/model1.ini", data, size);
 
     memset(&Transmitter, 0, sizeof(Transmitter));
     Transmitter.module_enable[CYRF6936].port = 0xBBBBBBBB;
@@ -120,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CONFIG_ReadModel(1);
     char why[120];
-    require(MIXER_CheckModel(&Model, why, sizeof(why)), why);
-    require(Model.num_channels >= 1 && Model.num_channels <= 12, "channel count");
+    FUZZ_Require(MIXER_CheckModel(&Model, why, sizeof(why)), why);
+    FUZZ_Require(Model.num_channels >= 1 && Model.num_channels <= 12, "channel count");
     MIXER_Init();
     MIXER_CalcChannels();
     MIXER_CalcChannels();
@@ -129,18 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first save may normalise what a file can hold but the writer
     // leaves out (a zero pulse width, a map line read before its mode);
     // from then on a saved model reads back into the same file.
-    require(CONFIG_WriteModel(2) == 1, "first save");
+    FUZZ_Require(CONFIG_WriteModel(2) == 1, "first save");
     CONFIG_ReadModel(2);
-    require(MIXER_CheckModel(&Model, why, sizeof(why)), why);
-    require(CONFIG_WriteModel(3) == 1, "second save");
+    FUZZ_Require(MIXER_CheckModel(&Model, why, sizeof(why)), why);
+    FUZZ_Require(CONFIG_WriteModel(3) == 1, "second save");
     CONFIG_ReadModel(3);
-    require(CONFIG_WriteModel(4) == 1, "third save");
-    const std::string first = read_file("models/model3.ini"), second = read_file("models/model4.ini");
+    FUZZ_Require(CONFIG_WriteModel(4) == 1, "third save");
+    const std::string first = FUZZ_ReadFile("models/model3.ini"), second = FUZZ_ReadFile("models/model4.ini");
     if (first != second) {
         fprintf(stderr, "---- written\n%s---- written after reading that back\n%s----\n", first.c_str(), second.c_str());
-        require(false, "a written model reads back differently");
+        FUZZ_Require(false, "a written model reads back differently");
     }
-    if (fchdir(home_fd) != 0)
-        abort();
+    FUZZ_LeaveWorkDir();
     return 0;
 }

@@ -2,56 +2,20 @@
 // every sound event from it and drives the note callback to the end of
 // each tune: nothing may overrun (ASan) and no tune may hold more notes
 // than the note buffer.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
 
 #include "music.h"
 #include "headless_sound.h"
+#include "fuzz_workdir.h"
 
 #define MAX_TUNE_NOTES 100
 
-// One private directory for the whole run: the reader opens the file by
-// its path below the working directory. libFuzzer reads its corpus and
-// writes crash files by paths relative to the directory it started in, so
-// each input moves into the private one and back.
-static int start_dir = -1, work_dir = -1;
-static char work_path[] = "/tmp/soundfile_fuzz.XXXXXX";
-
-static void remove_work_dir(void)
+// The reader opens the tune file by its path below the working directory.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char path[sizeof(work_path) + 32];
-    snprintf(path, sizeof(path), "%s/media/sound.ini", work_path);
-    unlink(path);
-    snprintf(path, sizeof(path), "%s/media", work_path);
-    rmdir(path);
-    rmdir(work_path);
-}
-
-static void enter_work_dir(void)
-{
-    if (work_dir < 0) {
-        start_dir = open(".", O_RDONLY | O_DIRECTORY);
-        if (start_dir < 0 || !mkdtemp(work_path) || chdir(work_path) != 0 || mkdir("media", 0700) != 0)
-            abort();
-        atexit(remove_work_dir);
-        work_dir = open(".", O_RDONLY | O_DIRECTORY);
-        if (work_dir < 0)
-            abort();
-        return;
-    }
-    if (fchdir(work_dir) != 0)
-        abort();
-}
-
-static void leave_work_dir(void)
-{
-    if (fchdir(start_dir) != 0)
-        abort();
+    static const char* const dirs[] = {"media", nullptr};
+    FUZZ_MakeWorkDir("soundfile_fuzz", dirs);
+    return 0;
 }
 
 static bool tune_started(void)
@@ -64,13 +28,7 @@ static bool tune_started(void)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    enter_work_dir();
-    FILE* f = fopen("media/sound.ini", "wb");
-    if (!f)
-        abort();
-    if (size && fwrite(data, 1, size, f) != size)
-        abort();
-    fclose(f);
+    FUZZ_EnterWorkDir("media/sound.ini", data, size);
 
     for (int m = 0; m < MUSIC_TOTAL; m++) {
         HEADLESS_SoundClear();
@@ -81,9 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // supplies the rest and 0 at the end.
         int notes = 1;
         while (next_note_cb() != 0)
-            if (++notes > MAX_TUNE_NOTES)
-                abort();
+            FUZZ_Require(++notes <= MAX_TUNE_NOTES, "a tune longer than the note buffer");
     }
-    leave_work_dir();
+    FUZZ_LeaveWorkDir();
     return 0;
 }

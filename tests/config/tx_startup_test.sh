@@ -4,25 +4,17 @@
 # with nothing changed writes nothing.
 #
 # Usage: tx_startup_test.sh BUILD_DIR
-set -u
-build=$(cd "${1:?build directory}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/runner_lib.sh" "$1"
 
 # run TX_INI: a fresh copy of the file system with that tx.ini; two steps
 # of the aileron stick, then the power key. Prints the channel line.
 run() {
-    rm -rf "$work/filesystem"
-    cp -r "$build/filesystem" "$work/"
-    printf '%b' "$1" >"$work/filesystem/deri7z/tx.ini"
-    (cd "$work/filesystem/deri7z" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/before.txt"
-    (cd "$work" && printf '%s\n' 'wait 200' 'key r' 'key r' 'wait 10' 'print channels' "key '" 'wait 100' |
-        "$build/velmora-headless") | grep '^channels:'
-    (cd "$work/filesystem/deri7z" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/after.txt"
+    fresh_filesystem
+    printf '%b' "$1" >"$fs/tx.ini"
+    snapshot >"$work/before.txt"
+    run_commands 'wait 200' 'key r' 'key r' 'wait 10' 'print channels' "key '" 'wait 100' | grep '^channels:'
+    snapshot >"$work/after.txt"
 }
-ch() { awk -v n="$2" '{print $(n + 1)}' <<<"$1"; }
 
 # Model 4 mixes the aileron into both elevons, half each way.
 line=$(run 'current_model=4\n')
@@ -35,5 +27,4 @@ line=$(run 'current_model=0\n[telemetry]\ntemp=farenheit\n')
 [ "$(ch "$line" 1)" = 4000 ] && [ "$(ch "$line" 5)" = -10000 ] || fail "current_model=0: channels are '$line', not model 1's"
 cmp -s "$work/before.txt" "$work/after.txt" || fail "the fallback to model 1 counts as a change and was written"
 
-[ "$failures" = 0 ] && echo "tx start-up: all checks passed"
-exit "$failures"
+finish "tx start-up"

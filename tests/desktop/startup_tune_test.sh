@@ -5,44 +5,15 @@
 # until the power key.
 #
 # Usage: startup_tune_test.sh BUILD_DIR
-set -u
-
-build=$(cd "${1:?build directory}" && pwd)
-bin=$build/velmora
-if [ ! -x "$bin" ]; then
-    echo "velmora not built"
-    exit 0
-fi
-for tool in Xvfb xdotool xwininfo python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "${run:-/nonexistent}/console.txt" ] && grep -v '^ALSA lib' "$run/console.txt" | tail -n 20
-    exit 1
-}
-. "$(dirname "$0")/xvfb_lib.sh"
+. "$(dirname "$0")/xvfb_lib.sh" "$1" Xvfb xdotool xwininfo python3
 start_xvfb
 
 # run_app NAME [FILE_TO_REMOVE]: velmora in a fresh copy of the file system
 # with its own recording device; stops it with the power key after the
 # start-up tune had time to end. Leaves the recording in $run/out.raw.
 run_app() {
-    run=$work/$1
-    mkdir -p "$run"
-    cp -r "$build/filesystem" "$run/"
-    [ -n "${2:-}" ] && rm -f "$run/filesystem/deri7z/$2"
+    new_run "$1"
+    [ -n "${2:-}" ] && rm -f "$fsroot/$2"
     cat >"$run/.asoundrc" <<CONF
 pcm.!default {
     type file
@@ -51,14 +22,11 @@ pcm.!default {
     format "raw"
 }
 CONF
-    (cd "$run" && exec env HOME="$run" "$bin" >"$run/console.txt" 2>&1) &
-    app_pid=$!
-    focus_window "$1"
+    start_velmora "$1" HOME="$run"
     # Every shipped tune is at most 2 s long.
     sleep 3
     kill -0 "$app_pid" 2>/dev/null || fail "$1: velmora ended before the power key"
-    xdotool key apostrophe
-    wait_exit "$1" "after the power key"
+    power_off "$1"
 }
 
 # Frames of sound (|sample| above 0.001) in a float32 stereo recording.

@@ -7,85 +7,27 @@
 # Usage: window_test.sh BUILD_DIR
 # Each run uses a copy of the build's file system, since power-off may
 # write the model and the transmitter settings back.
-set -u
-
-build=$(cd "${1:?build directory}" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-bin=$build/velmora
-if [ ! -x "$bin" ]; then
-    echo "velmora not built"
-    exit 0
-fi
-for tool in Xvfb xdotool xwininfo import convert python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is missing (scripts/deps.sh installs it)"
-        exit 1
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-holder_pid=
-failed=0
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    if [ "$failed" -eq 0 ]; then
-        rm -rf "$work"
-    else
-        echo "kept $work for inspection"
-    fi
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    failed=1
-    if [ -n "${run:-}" ] && [ -f "$run/console.txt" ]; then
-        echo "--- console of velmora:"
-        tail -n 20 "$run/console.txt"
-    fi
-    exit 1
-}
-
-. "$here/xvfb_lib.sh"
+. "$(dirname "$0")/xvfb_lib.sh" "$1" Xvfb xdotool xwininfo import convert python3
 start_xvfb
 
 # start_app NAME [TX_INI_TOP_LINE]: a fresh copy of the file system and a
 # running velmora in it; sets run, app_pid and win.
 start_app() {
-    run=$work/$1
-    mkdir -p "$run"
-    cp -r "$build/filesystem" "$run/"
+    new_run "$1"
     if [ -n "${2:-}" ]; then
-        local tx=$run/filesystem/deri7z/tx.ini
+        local tx=$fsroot/tx.ini
         # Top-level keys must come before the first section.
         { echo "$2"; [ -f "$tx" ] && grep -v "^${2%%=*}=" "$tx"; } >"$run/tx.ini"
         mv "$run/tx.ini" "$tx"
     fi
-    (cd "$run" && exec env VELMORA_READOUT_LOG="$run/readouts.log" "$bin" >"$run/console.txt" 2>&1) &
-    app_pid=$!
-    focus_window "$1"
+    start_velmora "$1"
 }
-
-# The last text shown by read-out LABEL.
-readout() { grep "^$1 " "$run/readouts.log" 2>/dev/null | tail -n 1 | cut -d' ' -f2- | tr -d ' '; }
-readout_is() { [ "$(readout "$1")" = "$2" ]; }
 
 # Histogram of the LCD area (256 x 128 at (0, 56) in the window).
 lcd_colours() {
     import -window root "$run/screen.png" || return 1
     convert "$run/screen.png" -crop "256x128+$win_x+$((win_y + 56))" +repage \
         -format %c histogram:info:- | sed -n 's/.*: ([ ]*\([0-9]*\),[ ]*\([0-9]*\),[ ]*\([0-9]*\)).*/\1,\2,\3/p' | sort -u
-}
-
-power_off() {
-    xdotool key apostrophe
-    wait_exit "$1" "after the power key"
 }
 
 # --- Normal start in stick mode 2 ---------------------------------------
@@ -119,7 +61,7 @@ power_off mode2
 # The server lets a fake key go when its client disconnects, so one
 # xdotool holds Enter for the whole start and says when it is down.
 xdotool keydown Return exec --sync --args 2 touch "$work/enter_held" sleep 120 &
-holder_pid=$!
+helper_pid=$!
 enter_held() { [ -e "$work/enter_held" ]; }
 wait_until 100 enter_held || fail "could not hold Enter"
 start_app usb
@@ -128,9 +70,9 @@ start_app usb
 # (the first main-loop pass would have centred RIGHT_H).
 has_readout() { [ -n "$(readout RIGHT_V)" ]; }
 wait_until 100 has_readout || fail "Enter held: no read-outs"
-kill "$holder_pid"
-wait "$holder_pid" 2>/dev/null
-holder_pid=
+kill "$helper_pid"
+wait "$helper_pid" 2>/dev/null
+helper_pid=
 xdotool key e
 wait_until 100 readout_is RIGHT_V -80.00% || fail "Enter held: window not live, RIGHT_V $(readout RIGHT_V)"
 readout_is RIGHT_H -100.00% || fail "Enter held: RIGHT_H reads $(readout RIGHT_H), the main loop ran"
@@ -151,16 +93,8 @@ power_off usb
 
 # --- Closing the window asks; its plain Exit ends with status 0 -----------
 start_app close
-python3 "$here/wm_close.py" "$win" || fail "close: could not ask the window to close"
-dialog_up() {
-    dialog=$(xdotool search --onlyvisible --maxdepth 1 --class FLTK | grep -vx "$win" | head -n 1)
-    [ -n "$dialog" ]
-}
-wait_until 100 dialog_up || fail "close: no dialog appeared"
+ask_to_close close
 kill -0 "$app_pid" 2>/dev/null || fail "close: velmora ended without asking"
-eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dlg_x=" $NF} /Absolute upper-left Y/ {print "dlg_y=" $NF}')"
-xdotool mousemove $((dlg_x + 20)) $((dlg_y + 20))
-xdotool windowfocus --sync "$dialog" 2>/dev/null
 # Return takes the dialog's default button, the plain "Exit".
 xdotool key Return
 wait_exit close

@@ -1,5 +1,57 @@
 # Shared by the desktop tests: a private X server and the emulator's window.
-# Source it after setting `work` (a scratch folder) and defining `fail`.
+# Source it with the build directory and the tools the test needs:
+#   . "$(dirname "$0")/xvfb_lib.sh" "$1" Xvfb xdotool xwininfo
+# The test is skipped when velmora is not built and fails when a tool is
+# missing. Sets `build`, `here` (this folder), `bin` and `work`, a scratch
+# folder that is removed at exit unless a check failed.
+set -u
+
+build=$(cd "${1:?build directory}" && pwd)
+shift
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+bin=$build/velmora
+if [ ! -x "$bin" ]; then
+    echo "velmora not built"
+    exit 0
+fi
+for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is missing (scripts/deps.sh installs it)"
+        exit 1
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+# A process of the test's own (such as one holding a key), ended at exit.
+helper_pid=
+failed=0
+run=
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$helper_pid" ] && kill "$helper_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "$failed" -eq 0 ]; then
+        rm -rf "$work"
+    else
+        echo "kept $work for inspection"
+    fi
+}
+trap cleanup EXIT
+
+# Ends the test, with the console of the velmora started last.
+fail() {
+    echo "FAIL: $*"
+    failed=1
+    if [ -n "$run" ] && [ -f "$run/console.txt" ]; then
+        echo "--- console of velmora:"
+        grep -v '^ALSA lib' "$run/console.txt" | tail -n 20
+    fi
+    exit 1
+}
 
 # Polls a command until it succeeds; only a guard against hanging, the
 # checks themselves never depend on how long something took.
@@ -21,6 +73,33 @@ start_xvfb() {
     wait_until 100 display_ready || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=:$(head -n 1 "$work/display")
 }
+
+# new_run NAME: a fresh copy of the build's file system in $work/NAME, since
+# power-off may write the model and the transmitter settings back; sets run
+# and fsroot, the copy's own folder.
+new_run() {
+    run=$work/$1
+    rm -rf "$run"
+    mkdir -p "$run"
+    cp -r "$build/filesystem" "$run/"
+    fsroot=$run/filesystem/deri7z
+}
+
+# start_velmora NAME [VAR=VALUE...]: velmora in $run with those extra
+# variables, its console in $run/console.txt and its read-outs in a fresh
+# $run/readouts.log; sets app_pid and waits for the window (focus_window).
+start_velmora() {
+    local name=$1
+    shift
+    rm -f "$run/readouts.log"
+    (cd "$run" && exec env VELMORA_READOUT_LOG="$run/readouts.log" "$@" "$bin" >"$run/console.txt" 2>&1) &
+    app_pid=$!
+    focus_window "$name"
+}
+
+# The last text shown by read-out LABEL.
+readout() { grep "^$1 " "$run/readouts.log" 2>/dev/null | tail -n 1 | cut -d' ' -f2- | tr -d ' '; }
+readout_is() { [ "$(readout "$1")" = "$2" ]; }
 
 # Waits for the emulator's window and gives it the keyboard; sets win,
 # win_x and win_y. With no window manager the keyboard follows the pointer.
@@ -44,4 +123,24 @@ wait_exit() {
     local status=$?
     app_pid=
     [ "$status" -eq 0 ] || fail "$1: exit status $status ${2:-}"
+}
+
+# power_off NAME: the power key, then velmora ends with status 0.
+power_off() {
+    xdotool key apostrophe
+    wait_exit "$1" "after the power key"
+}
+
+# ask_to_close NAME: asks the window to close as a window manager would,
+# waits for the dialog and gives it the keyboard; sets dialog.
+ask_to_close() {
+    python3 "$here/wm_close.py" "$win" || fail "$1: could not ask the window to close"
+    dialog_up() {
+        dialog=$(xdotool search --onlyvisible --maxdepth 1 --class FLTK | grep -vx "$win" | head -n 1)
+        [ -n "$dialog" ]
+    }
+    wait_until 100 dialog_up || fail "$1: no dialog appeared"
+    eval "$(xwininfo -id "$dialog" | awk '/Absolute upper-left X/ {print "dlg_x=" $NF} /Absolute upper-left Y/ {print "dlg_y=" $NF}')"
+    xdotool mousemove $((dlg_x + 20)) $((dlg_y + 20))
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
 }

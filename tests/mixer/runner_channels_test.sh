@@ -4,26 +4,16 @@
 # the same model with Ch1 reversed moves it the other way.
 #
 # Usage: runner_channels_test.sh BUILD_DIR
-set -u
-build=$(cd "${1:?build directory}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/runner_lib.sh" "$1"
 
 # run CHANNEL1_EXTRA: model 1 is replaced by a one-mixer model, whose
 # [channel1] section gets the extra lines. Prints the channel line after
 # the aileron stick is two steps right.
 run() {
-    rm -rf "$work/filesystem"
-    cp -r "$build/filesystem" "$work/"
-    printf 'current_model=1\n' >"$work/filesystem/deri7z/tx.ini"
-    printf 'name=OneMixer\n[radio]\nprotocol=None\nnum_channels=4\n[channel1]\ntemplate=simple\n%b[mixer]\nsrc=AIL\ndest=Ch1\n' "$1" \
-        >"$work/filesystem/deri7z/models/model1.ini"
-    (cd "$work" && printf '%s\n' 'wait 200' 'print channels' 'key r' 'key r' 'wait 10' 'print channels' 'quit' |
-        "$build/velmora-headless") | grep '^channels:'
+    fresh_filesystem
+    use_model1 "name=OneMixer\n[radio]\nprotocol=None\nnum_channels=4\n[channel1]\ntemplate=simple\n$1[mixer]\nsrc=AIL\ndest=Ch1\n"
+    run_commands 'wait 200' 'print channels' 'key r' 'key r' 'wait 10' 'print channels' 'quit' | grep '^channels:'
 }
-ch() { awk -v n="$2" '{print $(n + 1)}' <<<"$1"; }
 
 out=$(run '')
 before=$(head -1 <<<"$out")
@@ -38,5 +28,4 @@ done
 after=$(run 'reverse=1\n' | tail -1)
 [ "$(ch "$after" 1)" = -4000 ] || fail "a reversed Ch1 is not negated: '$after'"
 
-[ "$failures" = 0 ] && echo "runner channels: all checks passed"
-exit "$failures"
+finish "runner channels"

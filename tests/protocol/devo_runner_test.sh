@@ -6,22 +6,14 @@
 # every 2400 us is one every 2400 ms of the virtual clock.)
 #
 # Usage: devo_runner_test.sh BUILD_DIR
-set -u
-build=$(cd "${1:?build directory}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../support/runner_lib.sh" "$1"
 
 # run RADIO_EXTRA: model 1 is an 8-channel DEVO model with the extra lines
 # in its [radio] section; 30 s of virtual time with the bus captured.
 run() {
-    rm -rf "$work/filesystem"
-    cp -r "$build/filesystem" "$work/"
-    printf 'current_model=1\n' >"$work/filesystem/deri7z/tx.ini"
-    printf 'name=Model1\n[radio]\nprotocol=DEVO\nnum_channels=8\n%b[channel1]\ntemplate=simple\n[mixer]\nsrc=AIL\ndest=Ch1\n' "$1" \
-        >"$work/filesystem/deri7z/models/model1.ini"
-    (cd "$work" && printf '%s\n' 'spi on' 'wait 30000' 'quit' | "$build/velmora-headless") >"$work/out.txt"
+    fresh_filesystem
+    use_model1 "name=Model1\n[radio]\nprotocol=DEVO\nnum_channels=8\n$1[channel1]\ntemplate=simple\n[mixer]\nsrc=AIL\ndest=Ch1\n"
+    run_commands 'spi on' 'wait 30000' 'quit' >"$work/out.txt"
 }
 # The packets: writes of the 16-byte transmit buffer (register 0x20 with
 # the write bit), as "MS KIND B1 ... B15".
@@ -53,5 +45,4 @@ packets >"$work/packets.txt"
 [ "$(wc -l <"$work/packets.txt")" -ge 10 ] || fail "fixed ID: only $(wc -l <"$work/packets.txt") packets"
 grep -q '^[0-9]* 8A ' "$work/packets.txt" && fail "a fixed ID model bound by itself"
 
-[ "$failures" = 0 ] && echo "DEVO on the runner: all checks passed"
-exit "$failures"
+finish "DEVO on the runner"
