@@ -4,39 +4,7 @@
 // so the figure is the mean of the two; the bench runs well past binding.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "config/model.h"
-#include "mixer.h"
-#include "protocol/devo_cyrf6936.h"
-#include "protocol/protocol.h"
-#include "target.h"
-
-static void start_devo(s16 telemetry_option, u8 num_channels)
-{
-    memset(&Model, 0, sizeof(Model));
-    Model.protocol = PROTOCOL_DEVO;
-    Model.num_channels = num_channels;
-    Model.proto_opts[0] = telemetry_option;
-    Model.tx_power = TXPOWER_150mW;
-    for (unsigned c = 0; c < NUM_OUT_CHANNELS; c++) {
-        Channels[c] = (s16)(c * 1700 - 9000);
-        Model.limits[c].flags = CH_FAILSAFE_EN;
-        Model.limits[c].failsafe = (s8)(c * 9 - 50);
-    }
-    // The start announces its channels on the console; keep the report clean.
-    fflush(stdout);
-    const int console = dup(1);
-    const int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, 1);
-    DEVO_Cmds(PROTOCMD_INIT);
-    dup2(console, 1);
-    close(null_fd);
-    close(console);
-    CLOCK_StopTimer();  // the bench makes the calls, not the scheduler
-}
+#include "devo_setup.h"
 
 static void BM_DevoCallback(benchmark::State& state)
 {

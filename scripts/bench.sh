@@ -54,6 +54,25 @@ else
 fi
 
 echo
+echo "== instructions per DEVO packet callback (8 channels, telemetry on, past binding)"
+if command -v valgrind >/dev/null 2>&1 && [ -x "$build/bench/velmora_devo_calls" ]; then
+    out=$(mktemp -d)
+    few=1000; many=11000
+    valgrind --tool=callgrind --callgrind-out-file="$out/few.cg" "$build/bench/velmora_devo_calls" $few >/dev/null 2>"$out/few.log"
+    valgrind --tool=callgrind --callgrind-out-file="$out/many.cg" "$build/bench/velmora_devo_calls" $many >/dev/null 2>"$out/many.log"
+    a=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/few.log")
+    b=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/many.log")
+    if [ -n "$a" ] && [ -n "$b" ]; then
+        echo "$(( (b - a) / (many - few) )) instructions per call ($((b - a)) for $((many - few)) calls)"
+    else
+        echo "callgrind gave no totals (see $out)"
+    fi
+    rm -rf "$out"
+else
+    echo "skipped: valgrind or bench/velmora_devo_calls is missing"
+fi
+
+echo
 echo "== idle CPU of build/velmora"
 seconds=10
 if ! command -v Xvfb >/dev/null 2>&1; then
