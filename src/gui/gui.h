@@ -166,3 +166,7 @@ guiObject_t* GUI_ScrollableGetPrevSelectable(guiObject_t* scrollable, guiObject_
 #include "gui/scrollbar.h"
 #include "gui/scrollable.h"
 #include "gui/listbox.h"
+#include "gui/dialog.h"
+#include "gui/keyboard.h"
+#include "gui/bargraph.h"
+#include "gui/xygraph.h"

@@ -16,7 +16,8 @@ const char* behind_text(guiObject_t*, const void*)
 }
 
 // A page label, then a dialog with Ok and Cancel; Cancel is the button
-// Exit activates. The dialog record is only its header here.
+// Exit activates. The dialog record is filled by hand here, without a
+// callback.
 class DialogOpen : public GuiTest {
   protected:
     void SetUp() override
@@ -25,7 +26,7 @@ class DialogOpen : public GuiTest {
         fired_ok = fired_cancel = behind_draws = 0;
         GUI_CreateLabelBox(&page_label, 0, 0, 60, 10, &Display.font[0], behind_text,
                            [](guiObject_t*, s8, const void*) {}, nullptr);
-        dialog = {};
+        dialog_rec = {};
         dialog.box = {10, 10, 108, 44};
         dialog.Type = Dialog;
         connect_object(&dialog);
@@ -47,7 +48,8 @@ class DialogOpen : public GuiTest {
         return button_modalaction.callback(CHAN_ButtonMask(button), flags, button_modalaction.data);
     }
     guiLabel_t page_label{};
-    guiObject_t dialog{};
+    guiDialog_t dialog_rec{};
+    guiObject_t& dialog = dialog_rec.header;
     guiButton_t ok{}, cancel{};
 };
 
