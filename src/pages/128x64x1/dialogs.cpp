@@ -8,6 +8,7 @@
 // transcript of the headless runner tells what the pilot was told.
 #include <cstring>
 
+#include "config/display.h"
 #include "config/model.h"
 #include "inputs.h"
 #include "misc.h"
@@ -15,6 +16,7 @@
 #include "pages/128x64x1/page_storage.h"
 #include "pages/128x64x1/pages.h"
 #include "protocol/protocol.h"
+#include "screen/lcd_string.h"
 #include "timer.h"
 
 // What the shared dialog object holds, so that one dialog's request
@@ -29,6 +31,9 @@ enum SysDialog {
 };
 
 #define SAFETY_MAX_LINES 5  // unsafe inputs listed; the rest wait their turn
+#define SAFETY_W 124
+#define SAFETY_H 54
+#define DIALOG_BUTTON_ROOM 21  // an Ok button with its gap above and below
 #define BIND_NAME_CHARS 9   // of the model name, so the first line fits
 
 static guiObject_t* dialog;
@@ -97,7 +102,20 @@ static void open_dialog(enum SysDialog kind, u16 x, u16 y, u16 w, u16 h,
 
 static const int safe_percent[SAFE_COUNT] = {0, -100, 0, 100};
 
-// One line pair per unsafe input, at most SAFETY_MAX_LINES of them.
+// 1 when `text` fits the safety box above its Ok button.
+static u8 fits_safety_box(const char* text)
+{
+    const u8 font = LCD_GetFont();
+    LCD_SetFont(Display.font[THEME_DIALOGBODY].font);
+    u16 w, h;
+    LCD_GetStringDimensions((const u8*)text, &w, &h);
+    LCD_SetFont(font);
+    return h <= SAFETY_H - DIALOG_BUTTON_ROOM;
+}
+
+// One line pair per unsafe input, at most SAFETY_MAX_LINES of them and no
+// more than the box shows above its button: a pair drawn under the button
+// could not be read, and it comes up once those before it are safe.
 static void build_safety_text(u64 unsafe)
 {
     tempstring[0] = '\0';
@@ -114,6 +132,10 @@ static void build_safety_text(u64 unsafe)
         const size_t used = strlen(tempstring);
         tfp_snprintf(tempstring + used, (int)(sizeof(tempstring) - used), "%s%s is %d%%,\nsafe value = %d%%",
                      shown ? "\n" : "", INPUT_SourceName(name, (unsigned)k + 1), percent, safe_percent[setting]);
+        if (shown && !fits_safety_box(tempstring)) {
+            tempstring[used] = '\0';
+            break;
+        }
         shown++;
     }
 }
@@ -163,7 +185,7 @@ void PAGE_ShowSafetyDialog(void)
     build_safety_text(PROTOCOL_CheckSafe());
     dialogcrc = text_crc(tempstring);
     remember_selection();
-    open_dialog(SYSDLG_SAFETY, 2, 5, 124, 54, safety_string_cb, safety_ok_cb, dtOk, nullptr);
+    open_dialog(SYSDLG_SAFETY, 2, 5, SAFETY_W, SAFETY_H, safety_string_cb, safety_ok_cb, dtOk, nullptr);
     tell_console(tempstring);
 }
 
