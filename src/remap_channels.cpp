@@ -4,6 +4,7 @@
 #include "remap_channels.h"
 #include "mixer.h"
 #include "config/model.h"
+#include "pages/128x64x1/main_layout.h"
 
 const u8 EATRG[PROTO_MAP_LEN] = {2, 1, 3, 4, 6};
 const u8 TAERG[PROTO_MAP_LEN] = {3, 1, 2, 4, 6};
@@ -38,17 +39,6 @@ const u8* const ProtocolChannelMap[PROTOCOL_COUNT] = {
     nullptr,  // PROTOCOL_USBHID
     nullptr,  // PROTOCOL_TESTRF
 };
-
-// Main-page element types whose src names a channel.
-enum {
-    ELEM_TYPE_SMALLBOX = 0,
-    ELEM_TYPE_BIGBOX = 1,
-    ELEM_TYPE_TOGGLE = 2,
-    ELEM_TYPE_BAR = 3,
-};
-
-// Bits 18..21 of the little-endian 24-bit blob.
-static unsigned elem_type(const struct elem* e) { return (e->blob[2] >> 2) & 0x0F; }
 
 void _map_inp(const u8* chmap, u8* val, unsigned offset)
 {
@@ -114,13 +104,13 @@ void RemapChannelsForProtocol(const u8* oldmap)
     }
     for (unsigned i = 0; i < NUM_ELEMS; i++) {
         struct elem* e = &Model.pagecfg2.elem[i];
-        switch (elem_type(e)) {
-        case ELEM_TYPE_SMALLBOX:
-        case ELEM_TYPE_BIGBOX:
-        case ELEM_TYPE_TOGGLE:
+        switch (ELEM_TYPE(e)) {
+        case ELEM_SMALLBOX:
+        case ELEM_BIGBOX:
+        case ELEM_TOGGLE:
             _map_inp(chmap, &e->src, MIXER_SRC_CHANNEL);
             break;
-        case ELEM_TYPE_BAR:
+        case ELEM_BAR:
             _map_inp(chmap, &e->src, 1);
             break;
         default:

@@ -87,11 +87,40 @@ struct Model {
 
 extern struct Model Model;
 
-// The model file (config/model.cpp).
+// The model file (config/model.cpp). Files are "models/model%d.ini", and
+// "models/default.ini" for number 0.
+// Makes `model_num` the current model and loads its file; always 1 (a
+// missing file or a refused line is reported on the console).
 u8 CONFIG_ReadModel(u8 model_num);
+// Saves the current model to the file of `model_num`; 0, with the old file
+// left as it was, when the file cannot be written.
 u8 CONFIG_WriteModel(u8 model_num);
 u8 CONFIG_GetCurrentModel(void);
+// 1 if the model differs from what was last loaded (a save does not count).
 u8 CONFIG_IsModelChanged(void);
 // 1 when nothing needed saving or the save succeeded.
 u8 CONFIG_SaveModelIfNeeded(void);
+// A fresh default model in the current slot, named after it.
 void CONFIG_ResetModel(void);
+
+// Templates and layouts (config/template.cpp, config/layout.cpp).
+// Applies "template/" + `filename` onto the current model: mixers, channel
+// templates, trims and swash; 0 if the file could not be parsed.
+u8 CONFIG_ReadTemplate(const char* filename);
+// Replaces the layout with the one in `filename` (a full path); 0 if the
+// file could not be parsed.
+u8 CONFIG_ReadLayout(const char* filename);
+// Line handler of layout lines (ini_handler convention); always 1.
+int layout_ini_handler(void* user, const char* section, const char* name, const char* value);
+
+// Model icons (config/icon.cpp).
+// Longest icon file name: "modelico/" and the name fill Model.icon.
+#define MODEL_ICON_NAME_MAX 14
+const char* CONFIG_GetIcon(enum ModelType type);
+// The model's icon if set and present, "media/noicon.bmp" if set and
+// missing, else the type's default.
+const char* CONFIG_GetCurrentIcon(void);
+// "modelico/" + `value` into `name` (MODEL_ICON_LEN bytes). A name longer
+// than MODEL_ICON_NAME_MAX or one that could leave the icon folder is
+// refused: 0, and `name` is empty.
+int CONFIG_ParseIconName(char* name, const char* value);

@@ -75,8 +75,13 @@ struct Transmitter {
 extern struct Transmitter Transmitter;
 
 // The transmitter settings file (config/tx.cpp).
+// The defaults, then the hardware file, then "tx.ini"; a missing or damaged
+// file leaves what was read so far. The record as loaded is the reference
+// for CONFIG_SaveTxIfNeeded.
 void CONFIG_LoadTx(void);
-// 1 when the file was written.
+// Writes the whole record (without the hardware fields) to "tx.ini"; 1
+// when the file was replaced, 0 with the old file kept as it was.
 u8 CONFIG_WriteTx(void);
-// 1 when nothing needed saving or the save succeeded.
+// 1 when nothing needed saving or the save succeeded; a failed save stays
+// pending and is tried again at the next call.
 u8 CONFIG_SaveTxIfNeeded(void);
