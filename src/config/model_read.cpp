@@ -64,7 +64,7 @@ static int read_top(struct Model* m, const char* name, const char* value)
     if (key_is(name, "template"))
         return 1;  // names the template for the load page only
     if (key_is(name, "icon")) {
-        char icon[MODEL_ICON_LEN];
+        char icon[MODEL_ICON_LEN] = {};  // no stack bytes behind the name in the record
         if (!CONFIG_ParseIconName(icon, value))
             return unknown_section("");
         memcpy(m->icon, icon, sizeof(icon));

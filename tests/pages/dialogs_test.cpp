@@ -2,6 +2,9 @@
 // the safety list that holds the radio back, the binding countdown, the
 // warnings and the permanent-timer reset, with the sticks on the
 // emulated panel and a fake protocol that logs what it is told.
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "inputs.h"
 #include "misc.h"
 #include "mixer.h"
+#include "mixer_standard.h"
 #include "pages/128x64x1/page_storage.h"
 #include "pages/page_fixture.h"
 #include "protocol/protocol.h"
@@ -418,5 +422,121 @@ TEST_F(SystemDialogs, PermanentTimerResetAsksFirstAndOnlyOkResets)
     PAGE_ShowResetPermTimerDialog(nullptr, 4);
     EXPECT_EQ(PAGE_DialogVisible(), 0);
 }
+
+// ---- Standard mixer reset ------------------------------------------------------------------
+
+namespace std_mixer {
+
+namespace fs = std::filesystem;
+
+// A copy of the generated file system whose standard helicopter template
+// the test chooses (none for an empty text); the test runs inside it.
+class TemplateFiles {
+  public:
+    explicit TemplateFiles(const std::string& heli_std)
+    {
+        char buf[4096];
+        previous_ = getcwd(buf, sizeof(buf)) ? buf : ".";
+        char tmpl[] = "/tmp/velmora_template_XXXXXX";
+        path_ = mkdtemp(tmpl);
+        std::error_code ec;
+        fs::copy(VELMORA_BUILD_DIR "/filesystem/deri7z", path_, fs::copy_options::recursive, ec);
+        fs::remove(path_ + "/template/heli_std.ini", ec);
+        ok_ = !ec && chdir(path_.c_str()) == 0;
+        if (ok_ && !heli_std.empty())
+            screen_test::write_file("template/heli_std.ini",
+                                    std::vector<unsigned char>(heli_std.begin(), heli_std.end()));
+    }
+    ~TemplateFiles()
+    {
+        if (chdir(previous_.c_str()) != 0)
+            perror("chdir");
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    std::string previous_, path_;
+    bool ok_ = false;
+};
+
+class StandardMixerReset : public SystemDialogs {
+  protected:
+    // An advanced model that standard mode cannot show: one mixer on the
+    // tenth virtual channel.
+    void SetUp() override
+    {
+        SystemDialogs::SetUp();
+        Model.mixer_mode = MIXER_ADVANCED;
+        MIXER_InitMixer(&Model.mixers[1], 21);
+        Model.mixers[1].src = INP_AILERON;
+        Model.limits[0].max = 80;
+        ASSERT_EQ(STDMIXER_ValidateTraditionModel(), 0u);
+        on_menu();
+        select_ = GUI_GetSelected();
+        before_ = Model;
+    }
+    void open()
+    {
+        std::string shown = console_of([&] { PAGE_ShowInvalidStandardMixerDialog(select_); });
+        EXPECT_EQ(shown, "Model needs reset\nfor standard mixer\n");
+        loop(100);
+    }
+    bool model_unchanged() const { return memcmp(&before_, &Model, sizeof(Model)) == 0; }
+    guiObject_t* select_ = nullptr;
+    struct Model before_;
+};
+
+TEST_F(StandardMixerReset, CancelKeepsTheModelAndOkGivesItTheStandardHeliSetUp)
+{
+    open();
+    page_test::expect_frame("dialog_stdmixer");
+    press(BUT_ENTER);  // Cancel is preselected
+    EXPECT_EQ(PAGE_DialogVisible(), 0);
+    EXPECT_TRUE(model_unchanged());
+    EXPECT_EQ(selected(), "Transmitter menu");
+
+    open();
+    press(BUT_DOWN);
+    std::string shown = console_of([&] { press(BUT_ENTER); });
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(PAGE_DialogVisible(), 0);
+    EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1u) << "standard mode now accepts it";
+    EXPECT_EQ(Model.mixer_mode, MIXER_ADVANCED) << "switched by the page's next step, not here";
+    EXPECT_EQ(Model.type, MODELTYPE_HELI);
+    EXPECT_NE(Model.limits[0].max, 80) << "the old limits went with the mixers";
+    EXPECT_STREQ(Model.name, "Glider 3") << "a template keeps the model's name";
+    EXPECT_EQ(selected(), "Transmitter menu");
+}
+
+TEST_F(StandardMixerReset, WithoutAUsableTemplateTheModelStaysAsItWas)
+{
+    const struct {
+        const char* what;
+        std::string heli_std;
+    } cases[] = {
+        {"missing", ""},
+        {"not a standard set-up", "template=Broken\ntype=heli\n[mixer]\nsrc=THR\ndest=Ch3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemplateFiles files(c.heli_std);
+        ASSERT_TRUE(files.ok());
+        open();
+        press(BUT_DOWN);
+        std::string shown = console_of([&] { press(BUT_ENTER); });
+        EXPECT_NE(shown.find("Cannot read\ntemplate/heli_std.ini\n"), std::string::npos) << shown;
+        EXPECT_TRUE(model_unchanged());
+        EXPECT_EQ(Model.mixer_mode, MIXER_ADVANCED);
+        if (c.heli_std.empty())
+            page_test::expect_frame("dialog_stdmixer_missing");
+        press(BUT_ENTER);
+        EXPECT_EQ(PAGE_DialogVisible(), 0);
+        EXPECT_EQ(selected(), "Transmitter menu");
+    }
+}
+
+}  // namespace std_mixer
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "inputs.h"
 #include "misc.h"
 #include "mixer.h"
+#include "mixer_standard.h"
 #include "pages/128x64x1/page_storage.h"
 #include "pages/128x64x1/pages.h"
 #include "protocol/protocol.h"
@@ -297,6 +298,65 @@ void PAGE_ShowModuleDialog(const char** missing)
 }
 
 // ---- Confirmations -------------------------------------------------------------------------
+
+#define STDMIXER_TEMPLATE "heli_std.ini"
+
+static const char* stdmixer_string_cb(guiObject_t*, void*) { return "Model needs reset\nfor standard mixer"; }
+
+// The model as it was before a reset that then failed to read its template.
+static struct Model model_before_reset;
+
+// Opened from the confirmation's close: the page is drawn again under it,
+// or the confirmation's larger frame would stay around the warning.
+static void warn_template_unusable(void)
+{
+    GUI_RedrawAllObjects();
+    PAGE_ShowWarning(nullptr, "Cannot read\ntemplate/" STDMIXER_TEMPLATE);
+}
+
+static void reset_for_standard_mixer(void)
+{
+    // Nothing is cleared for a template that is not there to replace it.
+    if (!fexists("template/" STDMIXER_TEMPLATE)) {
+        warn_template_unusable();
+        return;
+    }
+    model_before_reset = Model;
+    MIXER_BeginEdit();
+    memset(Model.mixers, 0, sizeof(Model.mixers));
+    memset(Model.limits, 0, sizeof(Model.limits));
+    MIXER_EndEdit();
+    // Still in advanced mode: the model page's next step to standard mode
+    // finds the shape it accepts. A template that does not give it would
+    // leave the pilot with neither the old mixers nor standard mode.
+    if (CONFIG_ReadTemplate(STDMIXER_TEMPLATE) && STDMIXER_ValidateTraditionModel())
+        return;
+    MIXER_BeginEdit();
+    Model = model_before_reset;
+    MIXER_EndEdit();
+    MIXER_RegisterTrimButtons();
+    warn_template_unusable();
+}
+
+static void stdmixer_close_cb(u8 state, void* data)
+{
+    forget_dialog();
+    if (!state)
+        return;
+    reset_for_standard_mixer();
+    guiObject_t* select = (guiObject_t*)data;
+    if (select && (select->flags & OBJ_USED))
+        GUI_Redraw(select);
+}
+
+void PAGE_ShowInvalidStandardMixerDialog(guiObject_t* select)
+{
+    if (dialog_open())
+        return;
+    remember_selection();
+    open_dialog(SYSDLG_STDMIXER, 2, 2, 124, 60, stdmixer_string_cb, stdmixer_close_cb, dtOkCancel, select);
+    tell_console(stdmixer_string_cb(nullptr, nullptr));
+}
 
 static void build_permtimer_text(void)
 {

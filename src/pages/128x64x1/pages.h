@@ -25,9 +25,15 @@ u8 PAGE_DialogVisible(void);
 void PAGE_ShowWarning(const char* title, const char* text);
 // The warning that the battery is critical and nothing more is saved.
 void PAGE_ShowLowBattDialog(void);
+// Asks whether the model's mixers may be replaced by the standard
+// helicopter set-up; on Ok the model gets that set-up (still in advanced
+// mode, now one standard mode accepts) and `select` (the page's mode
+// selector, or null) is redrawn. Without a usable template the model
+// stays as it is and a warning says why.
+struct guiHeader;
+void PAGE_ShowInvalidStandardMixerDialog(struct guiHeader* select);
 // Asks whether the permanent timer `index` (0-based) goes back to 0; on
 // Ok `obj` (the page's button showing it, or null) is redrawn.
-struct guiHeader;
 void PAGE_ShowResetPermTimerDialog(struct guiHeader* obj, int index);
 
 // ---- The page framework ------------------------------------------------------
