@@ -19,6 +19,7 @@
 #include "screen/frame.h"
 #include "support/console_capture.h"
 #include "support/music_log.h"
+#include "headless_sound.h"
 #include "timer.h"
 
 namespace {
@@ -79,6 +80,8 @@ class SystemDialogs : public PageTest {
         BATTERY_Reset();
         PAGE_DisableSafetyDialog(0);
         gui = saved_gui_;
+        // The alarms played here are no later test's business.
+        HEADLESS_SoundClear();
         PageTest::TearDown();
     }
 
@@ -360,6 +363,33 @@ TEST_F(SystemDialogs, AWarningWhileAnotherDialogIsOpenIsDropped)
     }
     EXPECT_EQ(dialog_text(), "Plain warning");
     page_test::expect_frame("dialog_warning");
+}
+
+u8 page_dialog_outcome = 0xFF;
+void page_dialog_closed(u8 state, void*) { page_dialog_outcome = state; }
+
+TEST_F(SystemDialogs, APagesOwnConfirmationIsNeitherReplacedNorTakenForOurs)
+{
+    Model.safety[0] = SAFE_MIN;
+    set_throttle_step(10);
+    start_on_main();
+    page_dialog_outcome = 0xFF;
+    GUI_CreateDialog(&gui_objs.dialog, 2, 2, 124, 60, nullptr, nullptr, page_dialog_closed, dtOkCancel,
+                     (void*)"Delete model?");
+    std::string shown = console_of([&] {
+        PAGE_ShowLowBattDialog();
+        PROTOCOL_Init(0);
+        loop(300);  // the safety dialog waits its turn
+    });
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(PAGE_DialogVisible(), 0) << "the page's dialog is not a system dialog";
+    EXPECT_EQ(gui_objs.dialog.CallBack, page_dialog_closed);
+    shown = console_of([&] {
+        press(BUT_ENTER);  // its Cancel
+        loop(200);
+    });
+    EXPECT_EQ(page_dialog_outcome, 0);
+    EXPECT_EQ(shown, "Ch3 is 100%,\nsafe value = -100%\n");
 }
 
 TEST_F(SystemDialogs, MissingModulesNameTheFirstOneOrTheSwitchModule)

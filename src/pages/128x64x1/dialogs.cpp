@@ -31,7 +31,7 @@ enum SysDialog {
     SYSDLG_PERMTIMER,
 };
 
-#define SAFETY_MAX_LINES 5  // unsafe inputs listed; the rest wait their turn
+#define SAFETY_MAX_INPUTS 5  // unsafe inputs listed; the rest wait their turn
 #define SAFETY_W 124
 #define SAFETY_H 54
 #define DIALOG_BUTTON_ROOM 21  // an Ok button with its gap above and below
@@ -55,16 +55,25 @@ static u32 text_crc(const char* text) { return Crc(text, (u32)strlen(text)); }
 
 static void tell_console(const char* text) { tfp_printf("%s\n", text); }
 
+// Our close function for the dialog open now, to tell it from a page's
+// own confirmation in the same record.
+static void (*dialog_close_cb)(u8, void*);
+
 // The dialog may have been wiped with the page's objects (or removed by
 // anything else) without its close function running.
 static u8 dialog_open(void)
 {
-    if (dialog && (objDIALOG != dialog || !(dialog->flags & OBJ_USED))) {
+    if (dialog && (objDIALOG != dialog || !(dialog->flags & OBJ_USED) ||
+                   ((guiDialog_t*)dialog)->CallBack != dialog_close_cb)) {
         dialog = nullptr;
         dialog_kind = SYSDLG_NONE;
     }
     return dialog != nullptr;
 }
+
+// Ours or a page's confirmation: a new dialog in the shared record would
+// take the open one's place unreported.
+static u8 any_dialog_open(void) { return dialog_open() || objDIALOG != nullptr; }
 
 static void remember_selection(void) { current_selected_obj = GUI_GetSelected(); }
 
@@ -96,6 +105,7 @@ static void open_dialog(enum SysDialog kind, u16 x, u16 y, u16 w, u16 h,
                         enum DialogType type, void* data)
 {
     dialog_kind = kind;
+    dialog_close_cb = close_cb;
     dialog = GUI_CreateDialog(&gui_objs.dialog, x, y, w, h, nullptr, string_cb, close_cb, type, data);
 }
 
@@ -114,14 +124,14 @@ static u8 fits_safety_box(const char* text)
     return h <= SAFETY_H - DIALOG_BUTTON_ROOM;
 }
 
-// One line pair per unsafe input, at most SAFETY_MAX_LINES of them and no
+// One line pair per unsafe input, at most SAFETY_MAX_INPUTS of them and no
 // more than the box shows above its button: a pair drawn under the button
 // could not be read, and it comes up once those before it are safe.
 static void build_safety_text(u64 unsafe)
 {
     tempstring[0] = '\0';
     unsigned shown = 0;
-    for (unsigned i = 0; i <= NUM_SOURCES && shown < SAFETY_MAX_LINES; i++) {
+    for (unsigned i = 0; i <= NUM_SOURCES && shown < SAFETY_MAX_INPUTS; i++) {
         if (!(unsafe & ((u64)1 << i)))
             continue;
         // Entry 0 is the protocol's throttle channel, entry i source i.
@@ -182,6 +192,8 @@ void PAGE_ShowSafetyDialog(void)
         }
         return;
     }
+    if (any_dialog_open())
+        return;  // shown once the page's dialog is closed
     // Built now rather than at the first draw, so the box never shows empty.
     build_safety_text(PROTOCOL_CheckSafe());
     dialogcrc = text_crc(tempstring);
@@ -220,9 +232,7 @@ static void binding_ok_cb(u8, void*)
 void PAGE_ShowBindingDialog(u8 update)
 {
     const u8 open = dialog_open();
-    if (open && dialog_kind != SYSDLG_BINDING)
-        return;
-    if (update && !open)
+    if (open ? dialog_kind != SYSDLG_BINDING : (update || any_dialog_open()))
         return;
     build_binding_text();
     const u32 crc = text_crc(tempstring);
@@ -253,7 +263,7 @@ static void warning_ok_cb(u8, void*) { forget_dialog(); }
 
 static void open_warning(const char* title, const char* text, u8 remember)
 {
-    if (dialog_open())
+    if (any_dialog_open())
         return;
     strlcpy(warning_text, text ? text : "", sizeof(warning_text));
     dialogcrc = text_crc(warning_text);
@@ -262,6 +272,7 @@ static void open_warning(const char* title, const char* text, u8 remember)
     else
         current_selected_obj = nullptr;
     dialog_kind = SYSDLG_WARNING;
+    dialog_close_cb = warning_ok_cb;
     dialog = GUI_CreateDialog(&gui_objs.dialog, 5, 5, 118, 54, title, nullptr, warning_ok_cb, dtOk, warning_text);
     tell_console(warning_text);
 }
@@ -272,7 +283,7 @@ void PAGE_ShowLowBattDialog(void) { PAGE_ShowWarning(nullptr, "Battery too low,\
 
 void PAGE_ShowModuleDialog(const char** missing)
 {
-    if (dialog_open())
+    if (any_dialog_open())
         return;
     dialogcrc = 0;
     char text[64] = "Missing Modules:\n";
@@ -351,7 +362,7 @@ static void stdmixer_close_cb(u8 state, void* data)
 
 void PAGE_ShowInvalidStandardMixerDialog(guiObject_t* select)
 {
-    if (dialog_open())
+    if (any_dialog_open())
         return;
     remember_selection();
     open_dialog(SYSDLG_STDMIXER, 2, 2, 124, 60, stdmixer_string_cb, stdmixer_close_cb, dtOkCancel, select);
@@ -386,7 +397,7 @@ void PAGE_ShowResetPermTimerDialog(guiObject_t* obj, int index)
 {
     // Remembered only for a dialog that opens: a refused request must not
     // take the open dialog's selection away.
-    if (dialog_open() || index < 0 || index >= NUM_TIMERS)
+    if (any_dialog_open() || index < 0 || index >= NUM_TIMERS)
         return;
     permtimer_obj = obj;
     permtimer_index = (unsigned)index;
