@@ -56,15 +56,16 @@ static int read_top(struct Model* m, const char* name, const char* value)
 {
     if (key_is(name, "name")) {
         // At most 22 characters, as the name field has always been shown.
-        size_t n = strnlen(value, MODEL_NAME_LEN - 2);
-        memcpy(m->name, value, n);
-        m->name[n] = '\0';
+        // The rest zero-filled: the record is compared and checksummed whole.
+        memset(m->name, 0, sizeof(m->name));
+        memcpy(m->name, value, strnlen(value, MODEL_NAME_LEN - 2));
         return 1;
     }
     if (key_is(name, "template"))
         return 1;  // names the template for the load page only
     if (key_is(name, "icon")) {
-        char icon[MODEL_ICON_LEN] = {};  // no stack bytes behind the name in the record
+        // Zero-filled: the record is compared and checksummed whole.
+        char icon[MODEL_ICON_LEN] = {0};
         if (!CONFIG_ParseIconName(icon, value))
             return unknown_section("");
         memcpy(m->icon, icon, sizeof(icon));
@@ -334,9 +335,8 @@ static int read_virtchan(struct Model* m, const char* section, const char* name,
         return read_template(&m->templates[NUM_OUT_CHANNELS + n - 1], section, value);
     if (key_is(name, "name")) {
         char* vname = m->virtname[n - 1];
-        size_t len = strnlen(value, VIRT_NAME_LEN - 1);
-        memcpy(vname, value, len);
-        vname[len] = '\0';
+        memset(vname, 0, VIRT_NAME_LEN);
+        memcpy(vname, value, strnlen(value, VIRT_NAME_LEN - 1));
         return 1;
     }
     return channel_key_refused(section, name);

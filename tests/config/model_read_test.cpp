@@ -292,4 +292,14 @@ TEST_F(ModelRead, LongNamesAreCut)
     EXPECT_STREQ(Model.virtname[0], "012345678");
 }
 
+TEST_F(ModelRead, ARepeatedNameLeavesNothingOfTheFirstBehind)
+{
+    // The change check compares the whole record, bytes past the name too.
+    load("name=abcdefgh\nname=ab\n[virtchan1]\nname=Flaperons\nname=F\n");
+    const struct Model first = Model;
+    save(2);
+    load_file(2);
+    EXPECT_EQ(memcmp(&first, &Model, sizeof(Model)), 0) << record_difference(first, Model);
+}
+
 }  // namespace
