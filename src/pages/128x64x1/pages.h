@@ -1,5 +1,7 @@
 #pragma once
 // The page system as the rest of the firmware sees it.
+#include "gui/gui.h"
+#include "pages/128x64x1/page_ids.h"
 #include "types.h"
 
 // ---- System dialogs ------------------------------------------------------------
@@ -30,15 +32,12 @@ void PAGE_ShowLowBattDialog(void);
 // mode, now one standard mode accepts) and `select` (the page's mode
 // selector, or null) is redrawn. Without a usable template the model
 // stays as it is and a warning says why.
-struct guiHeader;
-void PAGE_ShowInvalidStandardMixerDialog(struct guiHeader* select);
+void PAGE_ShowInvalidStandardMixerDialog(guiObject_t* select);
 // Asks whether the permanent timer `index` (0-based) goes back to 0; on
 // Ok `obj` (the page's button showing it, or null) is redrawn.
-void PAGE_ShowResetPermTimerDialog(struct guiHeader* obj, int index);
+void PAGE_ShowResetPermTimerDialog(guiObject_t* obj, int index);
 
 // ---- The page framework ------------------------------------------------------
-#include "gui/gui.h"
-#include "pages/128x64x1/page_ids.h"
 
 // A page's button function: the same contract as a buttonAction callback,
 // non-zero when it consumed the event.
