@@ -9,6 +9,7 @@
 #include "battery.h"
 #include "config/tx.h"
 #include "headless.h"
+#include "pages/128x64x1/pages.h"
 #include "support/console_capture.h"
 #include "support/music_log.h"
 #include "target.h"
@@ -43,12 +44,18 @@ protected:
         model_saves = tx_saves = protects = unprotects = 0;
         BATTERY_SetActions(&counting);
         BATTERY_Reset();
+        // The low-battery dialog opens over an empty screen.
+        objHEAD = nullptr;
+        objSELECTED = nullptr;
+        objDIALOG = nullptr;
         MusicLog_Begin();
         HEADLESS_SetMs(1000000);
     }
     void TearDown() override
     {
         MusicLog_End();
+        // Closes the dialog and its hold on the buttons.
+        PAGE_Release();
         HEADLESS_SetVoltage(5100);
         BATTERY_SetActions(nullptr);
         BATTERY_Reset();

@@ -106,7 +106,7 @@ TEST_F(PageFramework, SplashMovesOnAfterItsDelayOrAtAnyButton)
 {
     Transmitter.splash_delay = 5;  // half a second
     start();
-    EXPECT_EQ(header(), "Welcome");
+    EXPECT_EQ(PAGE_GetID(), PAGEID_SPLASH);
     run(500);
     EXPECT_EQ(PAGE_GetID(), PAGEID_SPLASH);
     run(200);

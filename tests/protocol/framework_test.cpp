@@ -105,6 +105,10 @@ protected:
         memset(stick_values, 0, sizeof(stick_values));
         CLOCK_Init();
         HEADLESS_SetMs(1000000);
+        // The dialogs open over an empty screen, whatever earlier tests left.
+        objHEAD = nullptr;
+        objSELECTED = nullptr;
+        objDIALOG = nullptr;
         // Nothing loaded and nothing running, whatever an earlier test left.
         PROTOCOL_Load(0);
         PROTOCOL_DeInit();
@@ -123,12 +127,11 @@ protected:
     {
         for (const auto& s : sent)
             EXPECT_NE(s.second, PROTOCMD_SET_TXPOWER) << "sent to protocol " << s.first;
-        // Close the stand-in dialogs so the next test sees them fresh.
+        // Close the dialogs so the next test sees them fresh.
         memset(Model.safety, 0, sizeof(Model.safety));
+        PAGE_Release();
         {
             ConsoleCapture quiet;
-            PAGE_ShowSafetyDialog();
-            PAGE_CloseBindingDialog();
             PROTOCOL_DeInit();
             Model.protocol = PROTOCOL_NONE;
             PROTOCOL_Load(0);
@@ -523,7 +526,10 @@ TEST_F(Framework, SurveyReportsAModuleThatFailsItsReset)
         // Nothing starts under the dialog; closing it starts the protocol.
         sent.clear();
         PROTOCOL_Init(0);
+        PROTOCOL_CheckDialogs();
         EXPECT_TRUE(sent.empty());
+        ASSERT_EQ(PAGE_DialogVisible(), 1);
+        DialogClose(GUI_IsModal(), 1);
         PROTOCOL_CheckDialogs();
         EXPECT_EQ(sent_to(PROTOCOL_DSM2), (std::vector<ProtoCmds>{PROTOCMD_DEINIT, PROTOCMD_INIT}));
         PROTOCOL_DeInit();

@@ -2,7 +2,6 @@
 // tree can be walked: each shows its name as the header and returns to the
 // menu on Exit. Each is deleted when its page arrives.
 #include "config/model.h"
-#include "config/tx.h"
 #include "pages/128x64x1/page_storage.h"
 #include "pages/128x64x1/pages.h"
 
@@ -36,54 +35,6 @@ void PAGE_MainInit(int)
 }
 void PAGE_MainEvent(void) {}
 void PAGE_MainExit(void) {}
-
-// ---- placeholder until the splash page lands -------------------------------
-// Moves on to the main page on any button or once splash_delay tenths of
-// a second have passed.
-static u8 splash_started;
-static u32 splash_deadline;
-static unsigned splash_action(u32, unsigned, void*)
-{
-    PAGE_ChangeByID(PAGEID_MAIN, 0);
-    return 1;
-}
-void PAGE_SplashInit(int)
-{
-    if (Transmitter.splash_delay == 0) {
-        PAGE_ChangeByID(PAGEID_MAIN, 0);
-        return;
-    }
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(splash_action);
-    PAGE_ShowHeader(page_names[PAGEID_SPLASH]);
-    splash_started = 0;
-}
-void PAGE_SplashEvent(void)
-{
-    if (GUI_IsModal())
-        return;
-    u32 now = CLOCK_getms();
-    if (!splash_started) {
-        splash_started = 1;
-        splash_deadline = now + Transmitter.splash_delay * 100u;
-    } else if (CLOCK_IsDue(now, splash_deadline)) {
-        PAGE_ChangeByID(PAGEID_MAIN, 0);
-    }
-}
-void PAGE_SplashExit(void) {}
-
-// ---- placeholder until the about page lands ---------------------------------
-// Takes every button; Exit returns to the menu.
-static unsigned about_action(u32 buttons, unsigned flags, void* data)
-{
-    PAGE_BackToMenuAction(buttons, flags, data);
-    return 1;
-}
-void PAGE_AboutInit(int)
-{
-    show_placeholder(PAGEID_ABOUT);
-    PAGE_SetActionCB(about_action);
-}
 
 // ---- placeholders until the standard-mode pages land -------------------------
 void PAGE_ReverseInit(int) { show_placeholder(PAGEID_REVERSE); }

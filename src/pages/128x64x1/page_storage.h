@@ -16,20 +16,26 @@ struct menu_objs {
     guiLabel_t name[PAGE_LIST_ROWS];
 };
 
-// Until their own pages land, the main page and the splash show one label.
+// Until its own page lands, the main page shows one label.
 struct mainpage_objs {
     guiLabel_t name;
 };
 struct splash_objs {
+    guiImage_t image;
     guiLabel_t version;
+};
+struct about_objs {
+    guiLabel_t label[3];
 };
 
 struct gui_objs {
-    // The system dialogs' shared dialog object joins here with the dialogs.
+    // Shared by the system dialogs and the pages' own confirmations.
+    guiDialog_t dialog;
     union {
         struct mainpage_objs mainpage;
         struct menu_objs menu;
         struct splash_objs splash;
+        struct about_objs about;
     } u;
 };
 extern struct gui_objs gui_objs;

@@ -1,20 +1,43 @@
 #pragma once
 // The page system as the rest of the firmware sees it.
-#include "types.h"
-
-// System dialogs the protocol framework opens and closes.
-void PAGE_ShowSafetyDialog(void);
-void PAGE_ShowBindingDialog(u8 update);
-void PAGE_CloseBindingDialog(void);
-void PAGE_ShowModuleDialog(const char** missing);
-u8 PAGE_DialogVisible(void);
-
-// The warning that the battery is critical and nothing more is saved.
-void PAGE_ShowLowBattDialog(void);
-
-// ---- The page framework ------------------------------------------------------
 #include "gui/gui.h"
 #include "pages/128x64x1/page_ids.h"
+#include "types.h"
+
+// ---- System dialogs ------------------------------------------------------------
+// At most one is open; a request while another is open is dropped (the
+// safety and binding dialogs wait for it instead).
+
+// While a start waits for the safety check, every 100 ms: opens the list
+// of unsafe inputs, refreshes it, and closes it and starts the protocol
+// once the check passes. Its Ok starts the protocol regardless.
+void PAGE_ShowSafetyDialog(void);
+// Stick calibration keeps the safety dialog away while non-zero.
+void PAGE_DisableSafetyDialog(u8 disable);
+// Opens the binding box with its countdown, or with `update` only
+// refreshes one that is open. Its Ok ends binding.
+void PAGE_ShowBindingDialog(u8 update);
+void PAGE_CloseBindingDialog(void);
+// `missing`: the five module names (MULTIMOD last), null where fitted.
+void PAGE_ShowModuleDialog(const char** missing);
+// 1 while a system dialog is open.
+u8 PAGE_DialogVisible(void);
+// A message with an Ok button; the title is kept, not shown. The text is
+// copied.
+void PAGE_ShowWarning(const char* title, const char* text);
+// The warning that the battery is critical and nothing more is saved.
+void PAGE_ShowLowBattDialog(void);
+// Asks whether the model's mixers may be replaced by the standard
+// helicopter set-up; on Ok the model gets that set-up (still in advanced
+// mode, now one standard mode accepts) and `select` (the page's mode
+// selector, or null) is redrawn. Without a usable template the model
+// stays as it is and a warning says why.
+void PAGE_ShowInvalidStandardMixerDialog(guiObject_t* select);
+// Asks whether the permanent timer `index` (0-based) goes back to 0; on
+// Ok `obj` (the page's button showing it, or null) is redrawn.
+void PAGE_ShowResetPermTimerDialog(guiObject_t* obj, int index);
+
+// ---- The page framework ------------------------------------------------------
 
 // A page's button function: the same contract as a buttonAction callback,
 // non-zero when it consumed the event.

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# A first session in the desktop window, as a new pilot has it: the splash
+# with the version until its delay is over, the main page with the model's
+# name, Enter for the main menu, the about page with the version, Exit
+# back to the menu at the row it left, and a key that cuts the splash
+# short. Each screen is read back from a screenshot of the window's LCD
+# and compared pixel for pixel with the frame the page tests keep, or with
+# the frame the headless runner draws at the same point.
+#
+# Usage: pages_walk_test.sh BUILD_DIR
+# With PAGES_WALK_SHOTS=DIR each screen passed is kept there as a PNG.
+set -u
+
+build=$(cd "${1:?build directory}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+golden=$(cd "$here/../pages/golden" && pwd)
+bin=$build/velmora
+if [ ! -x "$bin" ]; then
+    echo "velmora not built"
+    exit 0
+fi
+for tool in Xvfb xdotool xwininfo import convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is missing (scripts/deps.sh installs it)"
+        exit 1
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+failed=0
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "$failed" -eq 0 ]; then
+        rm -rf "$work"
+    else
+        echo "kept $work for inspection"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    failed=1
+    exit 1
+}
+
+. "$here/xvfb_lib.sh"
+start_xvfb
+
+# fresh_fs DIR SPLASH_DELAY: a copy of the file system whose tx.ini sets
+# stick mode 2 and the splash delay (tenths of a second).
+fresh_fs() {
+    mkdir -p "$1"
+    cp -r "$build/filesystem" "$1/"
+    printf 'mode=2\nsplash_delay=%s\n' "$2" >"$1/filesystem/deri7z/tx.ini"
+}
+
+# start_app NAME SPLASH_DELAY: a running velmora in a fresh file system.
+start_app() {
+    run=$work/$1
+    fresh_fs "$run" "$2"
+    (cd "$run" && exec "$bin" >"$run/console.txt" 2>&1) &
+    app_pid=$!
+    focus_window "$1"
+}
+
+# The window's LCD (256 x 128 at (0, 56), two window pixels per LCD
+# pixel) as the 64 rows of 128 '0'/'1' of an LCD frame, 1 = dark.
+shown_rows() {
+    import -window root "$work/screen.png" 2>/dev/null || return 1
+    convert "$work/screen.png" -crop "256x128+$win_x+$((win_y + 56))" +repage -sample 50% \
+        -colorspace gray -threshold 30% -compress none pbm:- 2>/dev/null | frame_rows
+}
+# The pixel rows of an ASCII PBM (P1) on stdin, comments dropped.
+frame_rows() { sed 's/#.*//' | tr -d ' \t\r' | tr -d '\n' | sed 's/^P112864//' | fold -w 128; }
+expected_rows() { frame_rows <"$1"; }
+
+# shows FRAME_FILE: the LCD shows that frame now.
+shows() { [ "$(shown_rows)" = "$(expected_rows "$1")" ]; }
+# expect_screen WHAT FRAME_FILE: waits for the frame; on failure keeps
+# what the LCD showed as WHAT.actual.pbm.
+expect_screen() {
+    if ! wait_until 100 shows "$2"; then
+        { echo P1; echo 128 64; shown_rows; } >"$work/$1.actual.pbm"
+        fail "$1: the LCD does not show $(basename "$2") (what it shows: $work/$1.actual.pbm)"
+    fi
+    if [ -n "${PAGES_WALK_SHOTS:-}" ]; then
+        mkdir -p "$PAGES_WALK_SHOTS"
+        cp "$work/screen.png" "$PAGES_WALK_SHOTS/$(echo "$1" | tr ' ,' '__').png"
+    fi
+}
+
+key() {
+    xdotool key "$1"
+    sleep 0.2
+}
+
+# --- What the headless runner draws at the points the walk passes --------
+ref=$work/reference
+fresh_fs "$ref" 30
+(cd "$ref" && "$build/velmora-headless" >"$ref/console.txt" 2>&1) <<CMDS
+wait 4000
+lcd $ref/main.pbm
+tap Enter
+tap Down
+tap Down
+tap Enter
+tap Exit
+wait 100
+lcd $ref/menu_about.pbm
+quit
+CMDS
+[ -s "$ref/main.pbm" ] && [ -s "$ref/menu_about.pbm" ] || fail "the headless runner drew no reference frames"
+
+# --- The walk ---------------------------------------------------------------
+start_app walk 30
+expect_screen splash "$golden/splash.pbm"
+expect_screen "main page" "$ref/main.pbm"
+key Return
+expect_screen "main menu" "$golden/main_menu.pbm"
+key Down
+key Down
+key Return
+expect_screen about "$golden/about.pbm"
+key Escape
+expect_screen "back on the main menu" "$ref/menu_about.pbm"
+key Escape
+expect_screen "back on the main page" "$ref/main.pbm"
+key Return
+expect_screen "main menu again, its row remembered" "$ref/menu_about.pbm"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=
+
+# --- A key cuts a long splash short ---------------------------------------
+# 25 s of splash; the main page comes well within the polling guard only
+# because the key ends it.
+start_app skip 250
+expect_screen "long splash" "$golden/splash.pbm"
+key Left
+expect_screen "main page after a key" "$ref/main.pbm"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=
+
+echo "pages walk: all checks passed"
