@@ -105,11 +105,13 @@ void BUTTON_Handler(void)
 
     if (pressed && !longpress_release) {
         AUTODIMMER_Check();
-        exec_callbacks(pressed, BUTTON_PRESS);
+        // Reset before delivering, so that a press handler that stops the
+        // long press (a page change, a dialog closing) is heard.
         last_buttons_pressed = pressed;
         long_press_at = now + LONGPRESS_FIRST_MS;
         longpress_release = 0;
         interrupt_longpress = 0;
+        exec_callbacks(pressed, BUTTON_PRESS);
     }
 
     if (released) {

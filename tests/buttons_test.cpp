@@ -48,6 +48,7 @@ struct Handler {
     u32 base;
     buttonAction action{};
     bool leave = false;  // unregisters itself when called, as a closing page does
+    bool interrupt = false;  // stops the long press when called, as a page change does
 };
 
 unsigned record_event(u32 buttons, unsigned flags, void* data)
@@ -56,6 +57,8 @@ unsigned record_event(u32 buttons, unsigned flags, void* data)
     h->log->push_back({h->id, CLOCK_getms() - h->base, buttons, flags});
     if (h->leave)
         BUTTON_UnregisterCallback(&h->action);
+    if (h->interrupt)
+        BUTTON_InterruptLongPress();
     return (flags & h->accepts) ? 1 : 0;
 }
 
@@ -286,6 +289,17 @@ TEST_F(ButtonTest, HandlerLeavingDuringDeliveryDoesNotEndTheWalk)
     EXPECT_EQ(describe(log_), describe({{1, 0, ENTER, BUTTON_PRESS},
                                         {2, 0, ENTER, BUTTON_PRESS},
                                         {2, 10, ENTER, BUTTON_PRESS}}));
+}
+
+// A press that changes the page (or closes a dialog) stops the long press
+// of that same hold, so holding Exit a moment too long does not go back
+// a second level on the new page.
+TEST_F(ButtonTest, InterruptFromThePressHandlerHoldsForThatPress)
+{
+    start(5000);
+    add(1, EXIT, ALL_EVENTS, ALL_EVENTS).interrupt = true;
+    hold(EXIT, 700);
+    EXPECT_EQ(describe(log_), describe({{1, 0, EXIT, BUTTON_PRESS}, {1, 700, EXIT, BUTTON_RELEASE}}));
 }
 
 TEST_F(ButtonTest, UnregisteredHandlerGetsNothing)
