@@ -148,4 +148,65 @@ kill "$app_pid"
 wait "$app_pid" 2>/dev/null
 app_pid=
 
+# --- Held by the throttle safety, then binding ------------------------------
+# The window always starts with the throttle stick low, so this model
+# mixes the throttle inverted into Ch3: at power-on Ch3 is at full, and a model
+# that wants its throttle channel low is held by the safety dialog. Raising
+# the stick with `e` (stick mode 1) brings the channel down, and the dialog
+# closes by itself; the protocol, DEVO without a fixed ID, then starts and
+# binds, its dialog counting down until binding ends and the main page
+# shows. (The headless tests start a model with the stick itself up.)
+dialog_fs() {
+    fresh_fs "$1" 10
+    printf 'mode=1\nsplash_delay=10\n' >"$1/filesystem/deri7z/tx.ini"
+    printf 'name=Model1\n[radio]\nprotocol=DEVO\nnum_channels=8\n[channel3]\ntemplate=simple\n[mixer]\nsrc=!THR\ndest=Ch3\n[safety]\nauto=min\n' \
+        >"$1/filesystem/deri7z/models/model1.ini"
+}
+dref=$work/dialog-reference
+dialog_fs "$dref"
+(cd "$dref" && "$build/velmora-headless" >"$dref/console.txt" 2>&1) <<CMDS
+wait 3000
+lcd $dref/safety.pbm
+key e
+key e
+key e
+key e
+key e
+wait 1000
+lcd $dref/safety_half.pbm
+key e
+key e
+key e
+key e
+key e
+wait 20000
+lcd $dref/main.pbm
+quit
+CMDS
+[ -s "$dref/safety.pbm" ] && [ -s "$dref/safety_half.pbm" ] && [ -s "$dref/main.pbm" ] ||
+    fail "the headless runner drew no dialog reference frames"
+grep -qx "Ch3 is 100%," "$dref/console.txt" || fail "the reference run was not held by its safety (console: $dref/console.txt)"
+
+run=$work/dialogs
+dialog_fs "$run"
+(cd "$run" && exec "$bin" >"$run/console.txt" 2>&1) &
+app_pid=$!
+focus_window dialogs
+expect_screen "safety dialog" "$dref/safety.pbm"
+for k in 1 2 3 4 5; do key e; done
+expect_screen "safety dialog following the throttle" "$dref/safety_half.pbm"
+grep -q "^Binding" "$run/console.txt" && fail "binding began while the throttle was unsafe"
+for k in 1 2 3 4 5; do key e; done
+# The safety dialog goes by itself; binding begins at once.
+binding_shown() { grep -qx "Binding Model1..." "$run/console.txt" && grep -qx "Press ENT to stop" "$run/console.txt"; }
+wait_until 100 binding_shown || fail "no binding dialog after the throttle came down (console: $run/console.txt)"
+# Binding ends by itself within about ten seconds; then the main page.
+if ! wait_until 250 shows "$dref/main.pbm"; then
+    { echo P1; echo 128 64; shown_rows; } >"$work/after-binding.actual.pbm"
+    fail "the main page did not come back after binding (what it shows: $work/after-binding.actual.pbm)"
+fi
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null
+app_pid=
+
 echo "pages walk: all checks passed"
