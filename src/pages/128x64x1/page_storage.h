@@ -5,6 +5,7 @@
 // pagemem member in its init.
 #include "gui/gui.h"
 #include "gui/scrollable.h"
+#include "mixer.h"
 
 // A 64-pixel screen never shows more than this many list rows.
 #define PAGE_LIST_ROWS SCROLLABLE_MAX_ROWS
@@ -45,9 +46,30 @@ struct menu_page {
     u16* current_selected;  // remembered row offset of the menu shown
 };
 
+// The working copy of one channel that the mixer pages edit; it reaches
+// the model only through PAGE_SaveMixerSetup. (The curve editor's state
+// joins it when that editor lands.)
+#define MIXER_PAGE_MIXERS 10
+struct mixer_page {
+    u8 top_channel;
+    guiObject_t* firstObj;
+    struct Mixer mixer[MIXER_PAGE_MIXERS];
+    struct Mixer* mixer_ptr[4];
+    struct Mixer* cur_mixer;
+    struct Limit limit;
+    u8 channel;  // 0..11 outputs, 12..21 virtual channels
+    u8 num_mixers;
+    u8 num_complex_mixers;
+    u8 link_curves;
+    s16 raw[MIXER_NUM_SOURCES];
+    u8 list[NUM_CHANNELS];
+    enum TemplateType cur_template;
+};
+
 struct pagemem {
     union {
         struct menu_page menu_page;
+        struct mixer_page mixer_page;
     } u;
 };
 extern struct pagemem pagemem;

@@ -89,6 +89,11 @@ u8 PAGE_TelemStateCheck(char* str, int length);
 // the protocol framework).
 void PAGE_SetTelemetryStateSource(int (*state)(void));
 
+// Stores the mixer pages' working copy of a channel (its limits, template
+// and mixers) into the model and plays the saving tune.
+struct mixer_page;
+void PAGE_SaveMixerSetup(struct mixer_page* mp);
+
 // The common back navigation of configuration pages: Exit returns to the
 // menu level last shown, other releases are consumed, the rest go on to
 // the GUI.
