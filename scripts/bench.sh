@@ -35,12 +35,19 @@ else
 fi
 
 echo
-echo "== instructions per MIXER_CalcChannels (88 smooth 13-point mixers, speed limits, swash 120)"
-if command -v valgrind >/dev/null 2>&1 && [ -x "$build/bench/velmora_mixer_calls" ]; then
+# per_call LABEL PROGRAM: the instructions of one call of what PROGRAM N
+# repeats N times, from two callgrind runs with different N (the
+# difference leaves out the start-up).
+per_call() {
+    echo "== instructions per $1"
+    if ! command -v valgrind >/dev/null 2>&1 || [ ! -x "$2" ]; then
+        echo "skipped: valgrind or $2 is missing"
+        return
+    fi
+    local out few=1000 many=11000 a b
     out=$(mktemp -d)
-    few=1000; many=11000
-    valgrind --tool=callgrind --callgrind-out-file="$out/few.cg" "$build/bench/velmora_mixer_calls" $few >/dev/null 2>"$out/few.log"
-    valgrind --tool=callgrind --callgrind-out-file="$out/many.cg" "$build/bench/velmora_mixer_calls" $many >/dev/null 2>"$out/many.log"
+    valgrind --tool=callgrind --callgrind-out-file="$out/few.cg" "$2" $few >/dev/null 2>"$out/few.log"
+    valgrind --tool=callgrind --callgrind-out-file="$out/many.cg" "$2" $many >/dev/null 2>"$out/many.log"
     a=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/few.log")
     b=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/many.log")
     if [ -n "$a" ] && [ -n "$b" ]; then
@@ -49,28 +56,10 @@ if command -v valgrind >/dev/null 2>&1 && [ -x "$build/bench/velmora_mixer_calls
         echo "callgrind gave no totals (see $out)"
     fi
     rm -rf "$out"
-else
-    echo "skipped: valgrind or bench/velmora_mixer_calls is missing"
-fi
-
+}
+per_call "MIXER_CalcChannels (88 smooth 13-point mixers, speed limits, swash 120)" "$build/bench/velmora_mixer_calls"
 echo
-echo "== instructions per DEVO packet callback (8 channels, telemetry on, past binding)"
-if command -v valgrind >/dev/null 2>&1 && [ -x "$build/bench/velmora_devo_calls" ]; then
-    out=$(mktemp -d)
-    few=1000; many=11000
-    valgrind --tool=callgrind --callgrind-out-file="$out/few.cg" "$build/bench/velmora_devo_calls" $few >/dev/null 2>"$out/few.log"
-    valgrind --tool=callgrind --callgrind-out-file="$out/many.cg" "$build/bench/velmora_devo_calls" $many >/dev/null 2>"$out/many.log"
-    a=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/few.log")
-    b=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$out/many.log")
-    if [ -n "$a" ] && [ -n "$b" ]; then
-        echo "$(( (b - a) / (many - few) )) instructions per call ($((b - a)) for $((many - few)) calls)"
-    else
-        echo "callgrind gave no totals (see $out)"
-    fi
-    rm -rf "$out"
-else
-    echo "skipped: valgrind or bench/velmora_devo_calls is missing"
-fi
+per_call "DEVO packet callback (8 channels, telemetry on, past binding)" "$build/bench/velmora_devo_calls"
 
 echo
 echo "== idle CPU of build/velmora"
