@@ -2,54 +2,16 @@
 # A first session in the desktop window, as a new pilot has it: the splash
 # with the version until its delay is over, the main page with the model's
 # name, Enter for the main menu, the about page with the version, Exit
-# back to the menu at the row it left, and a key that cuts the splash
-# short. Each screen is read back from a screenshot of the window's LCD
+# back to the menu at the row it left, a key that cuts the splash short,
+# and a model held by its throttle safety, then binding. Each screen is read back from a screenshot of the window's LCD
 # and compared pixel for pixel with the frame the page tests keep, or with
 # the frame the headless runner draws at the same point.
 #
 # Usage: pages_walk_test.sh BUILD_DIR
 # With PAGES_WALK_SHOTS=DIR each screen passed is kept there as a PNG.
 set -u
-
-build=$(cd "${1:?build directory}" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
+. "$(dirname "$0")/xvfb_lib.sh" "$1" Xvfb xdotool xwininfo import convert
 golden=$(cd "$here/../pages/golden" && pwd)
-bin=$build/velmora
-if [ ! -x "$bin" ]; then
-    echo "velmora not built"
-    exit 0
-fi
-for tool in Xvfb xdotool xwininfo import convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is missing (scripts/deps.sh installs it)"
-        exit 1
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-failed=0
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    if [ "$failed" -eq 0 ]; then
-        rm -rf "$work"
-    else
-        echo "kept $work for inspection"
-    fi
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    failed=1
-    exit 1
-}
-
-. "$here/xvfb_lib.sh"
 start_xvfb
 
 # fresh_fs DIR SPLASH_DELAY: a copy of the file system whose tx.ini sets

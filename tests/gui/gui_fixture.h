@@ -15,6 +15,7 @@
 #include "gui/gui.h"
 #include "headless.h"
 #include "screen/frame.h"
+#include "support/button_settle.h"
 #include "screen/lcd_string.h"
 
 namespace gui_test {
@@ -76,17 +77,9 @@ class GuiTest : public ::testing::Test {
         LCD_Clear(0);
     }
 
-    // Every button up, and the button module's last change in the past
-    // whatever clock earlier tests left behind.
     void settle()
     {
-        HEADLESS_SetMs(CLOCK_getms() + 0x30000000u);
-        gui.buttons = SPARE_BIT;
-        BUTTON_Handler();
-        HEADLESS_AddMs(SCAN_MS);
-        gui.buttons = 0;
-        BUTTON_Handler();
-        HEADLESS_AddMs(SCAN_MS);
+        settle_buttons();
     }
 
     // One event straight into the GUI's navigation handler; 1 if consumed.

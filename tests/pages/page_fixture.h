@@ -20,6 +20,7 @@
 #include "headless.h"
 #include "pages/128x64x1/pages.h"
 #include "screen/frame.h"
+#include "support/button_settle.h"
 #include "screen/lcd_string.h"
 
 namespace page_test {
@@ -76,17 +77,9 @@ class PageTest : public ::testing::Test {
         run(100);
     }
 
-    // Every button up, and the button module's last change in the past
-    // whatever clock earlier tests left behind.
     void settle()
     {
-        HEADLESS_SetMs(CLOCK_getms() + 0x30000000u);
-        gui.buttons = SPARE_BIT;
-        BUTTON_Handler();
-        HEADLESS_AddMs(SCAN_MS);
-        gui.buttons = 0;
-        BUTTON_Handler();
-        HEADLESS_AddMs(SCAN_MS);
+        settle_buttons();
         ticks_ = 0;
     }
 
