@@ -21,9 +21,6 @@
 namespace gui_test {
 
 const u32 SCAN_MS = 5;
-// A mask bit that belongs to no button: toggling it moves the button
-// module's last change forward without any handler seeing an event.
-const u32 SPARE_BIT = 1u << 20;
 
 inline std::vector<guiObject_t*>& notified()
 {

@@ -26,7 +26,6 @@
 namespace page_test {
 
 const u32 SCAN_MS = 5;
-const u32 SPARE_BIT = 1u << 20;  // no handler listens to it
 
 class PageTest : public ::testing::Test {
   protected:
