@@ -363,6 +363,15 @@ TEST_F(SystemDialogs, AWarningWhileAnotherDialogIsOpenIsDropped)
     }
     EXPECT_EQ(dialog_text(), "Plain warning");
     page_test::expect_frame("dialog_warning");
+
+    // Once the warning is gone, the binding gets its box after all.
+    {
+        ConsoleCapture quiet;
+        press(BUT_ENTER);
+        loop(200);
+    }
+    EXPECT_EQ(PAGE_DialogVisible(), 1);
+    EXPECT_EQ(dialog_text().rfind("Binding Glider 3...\nPress ENT to stop", 0), 0u) << dialog_text();
 }
 
 u8 page_dialog_outcome = 0xFF;

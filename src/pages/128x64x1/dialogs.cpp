@@ -231,8 +231,12 @@ static void binding_ok_cb(u8, void*)
 
 void PAGE_ShowBindingDialog(u8 update)
 {
+    // `update` asks only for a refresh, but a binding that began under
+    // another dialog has no box yet: it gets one once that dialog is gone,
+    // or the pilot would never see the binding nor be able to stop it.
+    (void)update;
     const u8 open = dialog_open();
-    if (open ? dialog_kind != SYSDLG_BINDING : (update || any_dialog_open()))
+    if (open ? dialog_kind != SYSDLG_BINDING : any_dialog_open())
         return;
     build_binding_text();
     const u32 crc = text_crc(tempstring);
