@@ -4,7 +4,6 @@
 // emulated panel and a fake protocol that logs what it is told.
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -466,40 +465,6 @@ TEST_F(SystemDialogs, PermanentTimerResetAsksFirstAndOnlyOkResets)
 
 namespace std_mixer {
 
-namespace fs = std::filesystem;
-
-// A copy of the generated file system whose standard helicopter template
-// the test chooses (none for an empty text); the test runs inside it.
-class TemplateFiles {
-  public:
-    explicit TemplateFiles(const std::string& heli_std)
-    {
-        char buf[4096];
-        previous_ = getcwd(buf, sizeof(buf)) ? buf : ".";
-        char tmpl[] = "/tmp/velmora_template_XXXXXX";
-        path_ = mkdtemp(tmpl);
-        std::error_code ec;
-        fs::copy(VELMORA_BUILD_DIR "/filesystem/deri7z", path_, fs::copy_options::recursive, ec);
-        fs::remove(path_ + "/template/heli_std.ini", ec);
-        ok_ = !ec && chdir(path_.c_str()) == 0;
-        if (ok_ && !heli_std.empty())
-            screen_test::write_file("template/heli_std.ini",
-                                    std::vector<unsigned char>(heli_std.begin(), heli_std.end()));
-    }
-    ~TemplateFiles()
-    {
-        if (chdir(previous_.c_str()) != 0)
-            perror("chdir");
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    std::string previous_, path_;
-    bool ok_ = false;
-};
-
 class StandardMixerReset : public SystemDialogs {
   protected:
     // An advanced model that standard mode cannot show: one mixer on the
@@ -560,7 +525,8 @@ TEST_F(StandardMixerReset, WithoutAUsableTemplateTheModelStaysAsItWas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TemplateFiles files(c.heli_std);
+        screen_test::FileSystemCopy files("template/heli_std.ini",
+                                         std::vector<unsigned char>(c.heli_std.begin(), c.heli_std.end()));
         ASSERT_TRUE(files.ok());
         open();
         press(BUT_DOWN);

@@ -1,7 +1,6 @@
 // The splash page of start-up and the about page, as a pilot meets them.
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using page_test::PageTest;
 
 // A plain 16-bit BMP of the given size, all black.
@@ -37,37 +35,6 @@ std::vector<unsigned char> black_bmp(unsigned w, unsigned h)
     b[28] = 16;  // bits per pixel
     return b;
 }
-
-// A copy of the generated file system whose splash picture the test
-// chooses (none for an empty byte list); the test runs inside it.
-class SplashFiles {
-  public:
-    explicit SplashFiles(const std::vector<unsigned char>& splash)
-    {
-        char buf[4096];
-        previous_ = getcwd(buf, sizeof(buf)) ? buf : ".";
-        char tmpl[] = "/tmp/velmora_splash_XXXXXX";
-        path_ = mkdtemp(tmpl);
-        std::error_code ec;
-        fs::copy(VELMORA_BUILD_DIR "/filesystem/deri7z", path_, fs::copy_options::recursive, ec);
-        fs::remove(path_ + "/media/splash.bmp", ec);
-        ok_ = !ec && chdir(path_.c_str()) == 0;
-        if (ok_ && !splash.empty())
-            screen_test::write_file("media/splash.bmp", splash);
-    }
-    ~SplashFiles()
-    {
-        if (chdir(previous_.c_str()) != 0)
-            perror("chdir");
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    std::string previous_, path_;
-    bool ok_ = false;
-};
 
 class SplashPage : public PageTest {
   protected:
@@ -158,7 +125,7 @@ TEST_F(SplashPage, APictureThatCannotBeShownLeavesTheVersionLine)
     Transmitter.splash_delay = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SplashFiles files(c.file);
+        screen_test::FileSystemCopy files("media/splash.bmp", c.file);
         ASSERT_TRUE(files.ok());
         {
             ConsoleCapture quiet;  // the image reader's complaints

@@ -164,6 +164,39 @@ class FileSystemDir {
     bool ok_ = false;
 };
 
+// Runs the test inside a scratch copy of the generated file system in
+// which the file `name` holds `bytes` (is missing for an empty list); the
+// previous folder is restored and the copy removed at the end.
+class FileSystemCopy {
+  public:
+    FileSystemCopy(const std::string& name, const std::vector<unsigned char>& bytes)
+    {
+        char buf[4096];
+        previous_ = getcwd(buf, sizeof(buf)) ? buf : ".";
+        char tmpl[] = "/tmp/velmora_fs_XXXXXX";
+        path_ = mkdtemp(tmpl);
+        std::error_code ec;
+        std::filesystem::copy(VELMORA_BUILD_DIR "/filesystem/deri7z", path_,
+                              std::filesystem::copy_options::recursive, ec);
+        std::filesystem::remove(path_ + "/" + name, ec);
+        ok_ = !ec && chdir(path_.c_str()) == 0;
+        if (ok_ && !bytes.empty())
+            write_file(name, bytes);
+    }
+    ~FileSystemCopy()
+    {
+        if (chdir(previous_.c_str()) != 0)
+            perror("chdir");
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    std::string previous_, path_;
+    bool ok_ = false;
+};
+
 // Console lines printed while `fn` runs.
 template <typename Fn>
 std::string console_of(Fn fn)
