@@ -131,6 +131,24 @@ TEST_F(Keys, ButtonKeysHoldTheirBitUntilKeyUp)
     EXPECT_EQ(gui.aileron, 0);
 }
 
+// A tap that ends before the next scan is still seen by that scan, once.
+TEST_F(Keys, ATapBetweenScansIsSeenOnce)
+{
+    ScanButtons();
+    EMU_KeyDown(13, 0xff0d, 0);
+    EMU_KeyUp(13, 0xff0d, 0);
+    EXPECT_EQ(ScanButtons(), mask(BUT_ENTER));
+    EXPECT_EQ(ScanButtons(), 0u);
+    // A key still held after a tap of another shows both, then only itself.
+    EMU_KeyDown(0, KEY_LEFT, 0);
+    EMU_KeyDown(0, KEY_UP, 0);
+    EMU_KeyUp(0, KEY_UP, 0);
+    EXPECT_EQ(ScanButtons(), mask(BUT_LEFT) | mask(BUT_UP));
+    EXPECT_EQ(ScanButtons(), mask(BUT_LEFT));
+    EMU_KeyUp(0, KEY_LEFT, 0);
+    EXPECT_EQ(ScanButtons(), 0u);
+}
+
 TEST_F(Keys, ShiftEPressesTrimNotThrottle)
 {
     gui.throttle = 5;
@@ -156,6 +174,7 @@ TEST_F(Keys, ButtonsCombineAndReleaseSeparately)
 TEST_F(Keys, TrimReleasedAfterShiftLetGoFirst)
 {
     EMU_KeyDown('E', 'e', 1);
+    EXPECT_EQ(ScanButtons(), mask(BUT_TRIM_RV_POS));
     EMU_KeyUp('e', 'e', 0);  // Shift already up when e comes up
     EXPECT_EQ(ScanButtons(), 0u);
     EXPECT_EQ(gui.throttle, 0);

@@ -51,7 +51,14 @@ static s16 extra_switch(int counter, int pos, bool is_switch_a)
     }
 }
 
-u32 ScanButtons(void) { return gui.buttons; }
+// A key pressed and let go between two scans (a quick tap, a busy host)
+// still counts as held for the next scan, so no press is lost.
+u32 ScanButtons(void)
+{
+    const u32 buttons = gui.buttons | gui.tapped;
+    gui.tapped = 0;
+    return buttons;
+}
 
 s16 CHAN_ReadInput(int channel)
 {

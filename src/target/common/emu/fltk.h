@@ -16,6 +16,7 @@ struct Gui {
     u16 x, y;                        // next pixel to be written
     s8 dir;                          // row step: +1 top to bottom, -1 bottom to top
     u32 buttons;                     // held buttons, bit n-1 for button n
+    u32 tapped;                      // pressed since the last scan, held or not
     // Stick axes and proportional controls, steps 0..10 (5 = centre).
     // Written by the main thread one int at a time, read by the tick.
     int throttle, rudder, elevator, aileron;

@@ -92,6 +92,7 @@ void EMU_KeyDown(int text, int keycode, int shift)
     int button = lookup_button(text, keycode, shift);
     if (button >= 0) {
         gui.buttons |= 1u << button;
+        gui.tapped |= 1u << button;
         return;
     }
     if (text == '\\' || text == '\'') {
