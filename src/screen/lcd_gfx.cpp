@@ -40,30 +40,26 @@ void LCD_DrawFastVLine(u16 x, u16 y, u16 h, u16 color) { vline(x, y, h, color); 
 
 void LCD_DrawFastHLine(u16 x, u16 y, u16 w, u16 color) { hline(x, y, w, color); }
 
-// A space of 0 would divide by zero; such a line has no gaps.
-void LCD_DrawDashedHLine(u16 x, u16 y, u16 w, u16 space, u16 color)
+// Dashes of `space` pixels with gaps of the same length, a gap first. A
+// space of 0 would divide by zero; such a line has no gaps.
+static void dashed(u16 x, u16 y, u16 len, u16 space, u16 color, void (*line)(int, int, int, u16), bool vertical)
 {
     if (space == 0) {
-        hline(x, y, w, color);
+        line(x, y, len, color);
         return;
     }
-    for (int i = space; i < w; i += 2 * space) {
-        int len = w - i < space ? w - i : space;
-        hline(x + i, y, len, color);
+    for (int i = space; i < len; i += 2 * space) {
+        int n = len - i < space ? len - i : space;
+        if (vertical)
+            line(x, y + i, n, color);
+        else
+            line(x + i, y, n, color);
     }
 }
 
-void LCD_DrawDashedVLine(u16 x, u16 y, u16 h, u16 space, u16 color)
-{
-    if (space == 0) {
-        vline(x, y, h, color);
-        return;
-    }
-    for (int i = space; i < h; i += 2 * space) {
-        int len = h - i < space ? h - i : space;
-        vline(x, y + i, len, color);
-    }
-}
+void LCD_DrawDashedHLine(u16 x, u16 y, u16 w, u16 space, u16 color) { dashed(x, y, w, space, color, hline, false); }
+
+void LCD_DrawDashedVLine(u16 x, u16 y, u16 h, u16 space, u16 color) { dashed(x, y, h, space, color, vline, true); }
 
 static void swap_int(int* a, int* b)
 {

@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # The headless runner end to end: start-up into the main loop, scripted
 # keys, power off, the USB screen, the clock wrap.
-set -u
-build=$(cd "$1" && pwd)
+. "$(dirname "$0")/../support/runner_lib.sh" "$1"
 runner="$build/velmora-headless"
-failures=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+tmp=$work
 
 # run NAME DIR ARGS... < script: stdout to $tmp/NAME.out, stderr to
 # $tmp/NAME.err, exit status to $tmp/NAME.rc
@@ -124,5 +119,4 @@ cmp -s "$tmp/usb.pbm" "$tmp/nofs.pbm" || fail "the USB screen differs without a 
 run badarg "$build" --hold NoSuchButton </dev/null
 expect_rc badarg 2
 
-[ $failures -eq 0 ] && echo "headless runner: all checks passed"
-exit $((failures > 0))
+finish "headless runner"

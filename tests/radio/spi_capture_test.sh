@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # The runner's radio bus capture: `spi on` / `spi off` are taken, anything
 # else after `spi` is refused, and only well-formed transfer lines appear.
-set -u
-build=$(cd "$1" && pwd)
+. "$(dirname "$0")/../support/runner_lib.sh" "$1"
 runner="$build/velmora-headless"
-failures=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+tmp=$work
 
 (cd "$build" && "$runner" >"$tmp/out" 2>"$tmp/err") <<'CMDS'
 wait 200
@@ -38,4 +33,4 @@ after=$(sed -n '/^clock: /,$p' "$tmp/out" | grep -c '^spi ' || true)
 [ "$after" = 0 ] || fail "$after capture lines after spi off"
 [ "$(grep -c '^clock: ' "$tmp/out")" = 2 ] || fail "clock lines missing: $(cat "$tmp/out")"
 
-exit $((failures > 0))
+finish "spi capture"
