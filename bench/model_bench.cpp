@@ -13,7 +13,7 @@
 #include "config/tx.h"
 #include "heavy_model.h"
 #include "inputs.h"
-#include "pages/128x64x1/main_layout.h"
+#include "config/layout_elem.h"
 #include "pages/128x64x1/page_ids.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "config/model.h"
 #include "config/tx.h"
 #include "mixer.h"
-#include "pages/128x64x1/main_layout.h"
+#include "config/layout_elem.h"
 #include "pages/128x64x1/page_ids.h"
 #include "target.h"
 #include "fuzz_workdir.h"

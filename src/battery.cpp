@@ -5,7 +5,7 @@
 #include "music.h"
 #include "config/model.h"
 #include "config/tx.h"
-#include "pages/128x64x1/pages.h"
+#include "pages/128x64x1/system_dialogs.h"
 
 // Both thresholds clear only this far above them, so a voltage hovering
 // at a threshold does not toggle the state on every check.

@@ -4,7 +4,7 @@
 #include "remap_channels.h"
 #include "mixer.h"
 #include "config/model.h"
-#include "pages/128x64x1/main_layout.h"
+#include "config/layout_elem.h"
 
 const u8 EATRG[PROTO_MAP_LEN] = {2, 1, 3, 4, 6};
 const u8 TAERG[PROTO_MAP_LEN] = {3, 1, 2, 4, 6};

@@ -8,7 +8,7 @@
 #include "config/model_names.h"
 #include "inputs.h"
 #include "mixer.h"
-#include "pages/128x64x1/main_layout.h"
+#include "config/layout_elem.h"
 #include "pages/128x64x1/page_ids.h"
 #include "target.h"
 #include "telemetry.h"

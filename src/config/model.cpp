@@ -10,7 +10,7 @@
 #include "misc.h"
 #include "mixer.h"
 #include "mixer_standard.h"
-#include "pages/128x64x1/main_layout.h"
+#include "config/layout_elem.h"
 #include "remap_channels.h"
 #include "target.h"
 #include "timer.h"

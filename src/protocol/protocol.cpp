@@ -16,7 +16,7 @@
 #include "remap_channels.h"
 #include "config/model.h"
 #include "config/tx.h"
-#include "pages/128x64x1/pages.h"
+#include "pages/128x64x1/system_dialogs.h"
 
 const char* const MODULE_NAME[TX_MODULE_LAST] = {"CYRF6936", "A7105", "CC2500", "NRF24l01", "MultiMod"};
 

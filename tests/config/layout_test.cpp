@@ -4,7 +4,7 @@
 
 #include "config/model_fixture.h"
 #include "inputs.h"
-#include "pages/128x64x1/main_layout.h"
+#include "config/layout_elem.h"
 #include "pages/128x64x1/page_ids.h"
 
 using namespace model_test;

@@ -6,7 +6,7 @@
 #include "config/model_fixture.h"
 #include "inputs.h"
 #include "mixer.h"
-#include "pages/128x64x1/main_layout.h"
+#include "config/layout_elem.h"
 #include "pages/128x64x1/page_ids.h"
 #include "remap_channels.h"
 

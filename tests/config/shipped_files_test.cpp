@@ -25,7 +25,7 @@
 #include "inputs.h"
 #include "mixer.h"
 #include "mixer_standard.h"
-#include "pages/128x64x1/main_layout.h"
+#include "config/layout_elem.h"
 #include "protocol/protocol.h"
 #include "support/console_capture.h"
 #include "telemetry.h"

@@ -3,7 +3,7 @@
 
 #include "config/model_fixture.h"
 #include "inputs.h"
-#include "pages/128x64x1/main_layout.h"
+#include "config/layout_elem.h"
 
 using namespace model_test;
 

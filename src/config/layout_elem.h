@@ -1,5 +1,5 @@
 #pragma once
-// The element kinds of the main page, how an element record packs its
+// The element kinds of the main-page layout, how an element record packs its
 // position and kind, and the names the layout files use for both.
 #include "types.h"
 #include "config/model.h"

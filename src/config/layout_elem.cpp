@@ -1,5 +1,5 @@
 // Element kinds and box-source names of the main page.
-#include "pages/128x64x1/main_layout.h"
+#include "config/layout_elem.h"
 
 #include "inputs.h"
 #include "telemetry.h"
