@@ -1,5 +1,7 @@
-// The menu page: the main menu and its two sub-menus, one table of rows
-// filtered by level, sub-menu and the model's mixer mode.
+// The menu page: the main menu and its two sub-menus. The rows are the
+// menu places of the page list, filtered by level, sub-menu and the
+// model's mixer mode.
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -28,35 +30,91 @@ struct menu_pages {
     // opens, or whose number it leaves behind.
     u8 menu_num;
     enum MixerMode mixer_mode;
-    u8 pagepos;  // the opened page's init argument, as s8
+    u8 pagepos;   // the opened page's init argument, as s8
+    u8 position;  // place among the rows of its menu, from 1
 };
 
-static const struct menu_pages menus[] = {
-    {PAGEID_MENU, "Model menu", MENUTYPE_MAINMENU, SUBMENU_MODEL, MIXER_ALL, 1},
-    {PAGEID_MENU, "Transmitter menu", MENUTYPE_MAINMENU, SUBMENU_TX, MIXER_ALL, 17},
-    {PAGEID_ABOUT, nullptr, MENUTYPE_MAINMENU, SUBMENU_TX, MIXER_ALL, POS_NONE},
-    {PAGEID_MODEL, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_ALL, POS_NONE},
-    {PAGEID_MIXER, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_ADVANCED, 0},
-    {PAGEID_REVERSE, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_DREXP, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_SUBTRIM, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_TRAVELADJ, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_THROCURVES, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_PITCURVES, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_THROHOLD, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_GYROSENSE, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_SWASH, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_FAILSAFE, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_SWITCHASSIGN, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_STANDARD, POS_NONE},
-    {PAGEID_TIMER, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_ALL, POS_NONE},
-    {PAGEID_TELEMCFG, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_ALL, POS_NONE},
-    {PAGEID_TRIM, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_ADVANCED, POS_NONE},
-    {PAGEID_MAINCFG, nullptr, MENUTYPE_SUBMENU, SUBMENU_MODEL, MIXER_ALL, POS_NONE},
-    {PAGEID_TXCFG, nullptr, MENUTYPE_SUBMENU, SUBMENU_TX, MIXER_ALL, POS_NONE},
-    {PAGEID_CHANMON, nullptr, MENUTYPE_SUBMENU, SUBMENU_TX, MIXER_ALL, POS_NONE},
-    {PAGEID_TELEMMON, nullptr, MENUTYPE_SUBMENU, SUBMENU_TX, MIXER_ALL, POS_NONE},
+// The page list's menu column: MENU(MAIN or SUB, MODEL or TX, ...).
+#define MENU(level, submenu, position, mode, pagepos) {MENUTYPE_##level##MENU, SUBMENU_##submenu, mode, pagepos, position}, 1
+#define NO_MENU {}, 0
+
+struct menu_place {
+    u8 menu_depth;
+    u8 menu_num;
+    enum MixerMode mixer_mode;
+    u8 pagepos;
+    u8 position;
 };
-#define NUM_MENU_ROWS ((int)(sizeof(menus) / sizeof(menus[0])))
+struct page_menu_row {
+    enum PageID id;
+    struct menu_place place;
+    u8 in_menu;
+};
+#define PAGE_MENU_ROW(value, id, name, stem, functions, mode, menu) {PAGEID_##id, menu},
+static constexpr struct page_menu_row page_rows[] = {PAGE_LIST(PAGE_MENU_ROW)};
+#undef PAGE_MENU_ROW
+
+// The main menu's first two rows open the sub-menus themselves; their
+// argument is the menu level to show (sub-menu number * 16 + level).
+static constexpr const char* submenu_names[NUM_SUBMENUS] = {"Model menu", "Transmitter menu"};
+static constexpr struct menu_pages submenu_rows[NUM_SUBMENUS] = {
+    {PAGEID_MENU, submenu_names[SUBMENU_MODEL], MENUTYPE_MAINMENU, SUBMENU_MODEL, MIXER_ALL, 1, 1},
+    {PAGEID_MENU, submenu_names[SUBMENU_TX], MENUTYPE_MAINMENU, SUBMENU_TX, MIXER_ALL, 17, 2},
+};
+
+static constexpr int count_menu_rows()
+{
+    int n = NUM_SUBMENUS;
+    for (const auto& row : page_rows)
+        n += row.in_menu;
+    return n;
+}
+#define NUM_MENU_ROWS count_menu_rows()
+
+static constexpr bool menu_row_before(const struct menu_pages& a, const struct menu_pages& b)
+{
+    if (a.menu_depth != b.menu_depth)
+        return a.menu_depth < b.menu_depth;
+    // Main-menu rows are one menu, whichever sub-menu number they carry.
+    if (a.menu_depth == MENUTYPE_SUBMENU && a.menu_num != b.menu_num)
+        return a.menu_num < b.menu_num;
+    return a.position < b.position;
+}
+
+// The sub-menu rows and every page row of the list that has a menu place,
+// in menu order.
+static constexpr std::array<struct menu_pages, NUM_MENU_ROWS> make_menu_rows()
+{
+    std::array<struct menu_pages, NUM_MENU_ROWS> rows{};
+    int n = 0;
+    for (const auto& row : submenu_rows)
+        rows[n++] = row;
+    for (const auto& row : page_rows) {
+        if (!row.in_menu)
+            continue;
+        const struct menu_place& p = row.place;
+        rows[n++] = {row.id, nullptr, p.menu_depth, p.menu_num, p.mixer_mode, p.pagepos, p.position};
+    }
+    // Insertion sort: stable, and the table is small.
+    for (int i = 1; i < n; i++)
+        for (int k = i; k > 0 && menu_row_before(rows[k], rows[k - 1]); k--) {
+            const struct menu_pages t = rows[k];
+            rows[k] = rows[k - 1];
+            rows[k - 1] = t;
+        }
+    return rows;
+}
+static constexpr std::array<struct menu_pages, NUM_MENU_ROWS> menus = make_menu_rows();
+
+// Two rows at one place of a menu would make the order depend on the list.
+static constexpr bool menu_places_unique()
+{
+    for (int i = 1; i < NUM_MENU_ROWS; i++)
+        if (!menu_row_before(menus[i - 1], menus[i]))
+            return false;
+    return true;
+}
+static_assert(menu_places_unique(), "two menu rows share a place");
 
 // Low nibble: the level last shown (MenuItemType); high nibble: the
 // sub-menu. Pages returning with -1 come back to this level.
@@ -178,7 +236,7 @@ void PAGE_MenuInit(int page)
         PAGE_ShowHeader("Main menu");
         mp->current_selected = &current_selected[0];
     } else {
-        PAGE_ShowHeader(menus[menu_num()].name);
+        PAGE_ShowHeader(submenu_names[menu_num()]);
         mp->current_selected = &current_selected[menu_num() + 1];
     }
 

@@ -1,35 +1,19 @@
 #pragma once
 // Page identifiers and their names. The names are also the vocabulary of
 // the model file's quick-page keys, so they never change.
+#include "pages/128x64x1/page_list.h"
 #include "types.h"
 
+// Numbered by position; each row's value is checked against it.
 enum PageID {
-    PAGEID_MAIN = 0,
-    PAGEID_MENU,
-    PAGEID_REVERSE,
-    PAGEID_DREXP,
-    PAGEID_SUBTRIM,
-    PAGEID_TRAVELADJ,
-    PAGEID_THROCURVES,
-    PAGEID_PITCURVES,
-    PAGEID_THROHOLD,
-    PAGEID_GYROSENSE,
-    PAGEID_SWASH,
-    PAGEID_FAILSAFE,
-    PAGEID_SWITCHASSIGN,
-    PAGEID_MIXER,
-    PAGEID_MODEL,
-    PAGEID_TIMER,
-    PAGEID_TELEMCFG,
-    PAGEID_TRIM,
-    PAGEID_MAINCFG,
-    PAGEID_TXCFG,
-    PAGEID_TELEMMON,
-    PAGEID_CHANMON,
-    PAGEID_ABOUT,
-    PAGEID_SPLASH,
+#define PAGE_ID(value, id, ...) PAGEID_##id,
+    PAGE_LIST(PAGE_ID)
+#undef PAGE_ID
     PAGEID_LAST,
 };
+#define PAGE_VALUE(value, id, ...) static_assert(PAGEID_##id == (value), "page row out of value order");
+PAGE_LIST(PAGE_VALUE)
+#undef PAGE_VALUE
 
 // Each page's own name (its title in menus; "" for the menu page).
 extern const char* const page_names[PAGEID_LAST];

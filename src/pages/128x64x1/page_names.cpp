@@ -2,11 +2,9 @@
 #include "pages/128x64x1/page_ids.h"
 
 const char* const page_names[PAGEID_LAST] = {
-    "Main page",        "",                 "Reverse",           "D/R & Exp",       "Subtrim",
-    "Travel adjust",    "Throttle curves",  "Pitch curves",      "Throttle hold",   "Gyro sense",
-    "Swash",            "Fail-safe",        "Switch assignment", "Mixer",           "Model setup",
-    "Timers",           "Telemetry config", "Trims",             "Main page config", "Transmitter config",
-    "Telemetry monitor", "Channel monitor", "About Velmora",     "Welcome",
+#define PAGE_NAME(value, id, name, ...) name,
+    PAGE_LIST(PAGE_NAME)
+#undef PAGE_NAME
 };
 
 const char* PAGE_GetName(int i)

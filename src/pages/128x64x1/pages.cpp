@@ -11,33 +11,20 @@
 #include "pages/128x64x1/page_storage.h"
 #include "protocol/protocol.h"
 
-// Row order follows enum PageID.
-static const struct page pages[PAGEID_LAST] = {
-    {PAGE_MainInit, PAGE_MainEvent, PAGE_MainExit, page_names[PAGEID_MAIN]},
-    {PAGE_MenuInit, nullptr, PAGE_MenuExit, page_names[PAGEID_MENU]},
-    {PAGE_ReverseInit, nullptr, nullptr, page_names[PAGEID_REVERSE]},
-    {PAGE_DrExpInit, PAGE_DrExpEvent, nullptr, page_names[PAGEID_DREXP]},
-    {PAGE_SubtrimInit, nullptr, nullptr, page_names[PAGEID_SUBTRIM]},
-    {PAGE_TravelAdjInit, nullptr, PAGE_TravelAdjExit, page_names[PAGEID_TRAVELADJ]},
-    {PAGE_ThroCurvesInit, PAGE_ThroCurvesEvent, nullptr, page_names[PAGEID_THROCURVES]},
-    {PAGE_PitCurvesInit, PAGE_PitCurvesEvent, nullptr, page_names[PAGEID_PITCURVES]},
-    {PAGE_ThroHoldInit, nullptr, nullptr, page_names[PAGEID_THROHOLD]},
-    {PAGE_GyroSenseInit, nullptr, nullptr, page_names[PAGEID_GYROSENSE]},
-    {PAGE_SwashInit, nullptr, nullptr, page_names[PAGEID_SWASH]},
-    {PAGE_FailSafeInit, nullptr, nullptr, page_names[PAGEID_FAILSAFE]},
-    {PAGE_SwitchAssignInit, nullptr, nullptr, page_names[PAGEID_SWITCHASSIGN]},
-    {PAGE_MixerInit, PAGE_MixerEvent, PAGE_MixerExit, page_names[PAGEID_MIXER]},
-    {PAGE_ModelInit, PAGE_ModelEvent, PAGE_ModelExit, page_names[PAGEID_MODEL]},
-    {PAGE_TimerInit, PAGE_TimerEvent, PAGE_TimerExit, page_names[PAGEID_TIMER]},
-    {PAGE_TelemconfigInit, PAGE_TelemconfigEvent, PAGE_TelemconfigExit, page_names[PAGEID_TELEMCFG]},
-    {PAGE_TrimInit, PAGE_TrimEvent, PAGE_TrimExit, page_names[PAGEID_TRIM]},
-    {PAGE_MainCfgInit, PAGE_MainCfgEvent, PAGE_MainCfgExit, page_names[PAGEID_MAINCFG]},
-    {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, nullptr, page_names[PAGEID_TXCFG]},
-    {PAGE_TelemtestInit, PAGE_TelemtestEvent, nullptr, page_names[PAGEID_TELEMMON]},
-    {PAGE_ChantestInit, PAGE_ChantestEvent, PAGE_ChantestExit, page_names[PAGEID_CHANMON]},
-    {PAGE_AboutInit, nullptr, nullptr, page_names[PAGEID_ABOUT]},
-    {PAGE_SplashInit, PAGE_SplashEvent, PAGE_SplashExit, page_names[PAGEID_SPLASH]},
-};
+// The page table, one row per PageID from the page list.
+#define PAGE_FNS_INIT_ONLY(stem) PAGE_##stem##Init, nullptr, nullptr
+#define PAGE_FNS_WITH_EVENT(stem) PAGE_##stem##Init, PAGE_##stem##Event, nullptr
+#define PAGE_FNS_WITH_EXIT(stem) PAGE_##stem##Init, nullptr, PAGE_##stem##Exit
+#define PAGE_FNS_WITH_EVENT_EXIT(stem) PAGE_##stem##Init, PAGE_##stem##Event, PAGE_##stem##Exit
+#define PAGE_ROW(value, id, name, stem, functions, ...) {PAGE_FNS_##functions(stem), name},
+static const struct page pages[PAGEID_LAST] = {PAGE_LIST(PAGE_ROW)};
+#undef PAGE_ROW
+
+// The mixer mode whose models may show each page as a quick page.
+#define NEVER_QUICK 0xFF
+#define PAGE_QUICK_MODE(value, id, name, stem, functions, mode, ...) (u8)(mode),
+static const u8 quick_modes[PAGEID_LAST] = {PAGE_LIST(PAGE_QUICK_MODE)};
+#undef PAGE_QUICK_MODE
 
 struct gui_objs gui_objs;
 struct pagemem pagemem;
@@ -217,13 +204,10 @@ int PAGE_GetStartPage(void) { return 1; }
 
 int PAGE_IsValid(int page)
 {
-    if (page == PAGEID_SPLASH)
+    if (page < 0 || page >= PAGEID_LAST)
         return 0;
-    if (Model.mixer_mode == MIXER_ADVANCED && page >= PAGEID_REVERSE && page <= PAGEID_SWITCHASSIGN)
-        return 0;
-    if (Model.mixer_mode == MIXER_STANDARD && page == PAGEID_MIXER)
-        return 0;
-    return 1;
+    const u8 mode = quick_modes[page];
+    return mode == MIXER_ALL || mode == Model.mixer_mode;
 }
 
 void PAGE_SetTelemetryStateSource(int (*state)(void))

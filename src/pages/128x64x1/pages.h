@@ -1,6 +1,7 @@
 #pragma once
 // The page system as the rest of the firmware sees it.
 #include "gui/gui.h"
+#include "gui/scrollable.h"
 #include "pages/128x64x1/page_ids.h"
 #include "pages/128x64x1/system_dialogs.h"
 #include "types.h"
@@ -34,6 +35,9 @@ struct page {
     void (*exit)(void);
     const char* pageName;
 };
+
+// A 64-pixel screen never shows more than this many list rows.
+#define PAGE_LIST_ROWS SCROLLABLE_MAX_ROWS
 
 // Scratch label style for the pages' labels: the default font, all
 // colours set, LABEL_LEFT; pages change style or font before use.
@@ -85,54 +89,14 @@ unsigned PAGE_BackToMenuAction(u32 buttons, unsigned flags, void* data);
 void PAGE_Release(void);
 
 // ---- The pages ----------------------------------------------------------------
-void PAGE_MainInit(int page);
-void PAGE_MainEvent(void);
-void PAGE_MainExit(void);
-void PAGE_MenuInit(int page);
-void PAGE_MenuExit(void);
-// Forgets the menu level and rows last shown, as at power-on.
+// Each page's functions, declared from its row in the page list.
+#define PAGE_DECLARE_INIT_ONLY(stem) void PAGE_##stem##Init(int page);
+#define PAGE_DECLARE_WITH_EVENT(stem) PAGE_DECLARE_INIT_ONLY(stem) void PAGE_##stem##Event(void);
+#define PAGE_DECLARE_WITH_EXIT(stem) PAGE_DECLARE_INIT_ONLY(stem) void PAGE_##stem##Exit(void);
+#define PAGE_DECLARE_WITH_EVENT_EXIT(stem) PAGE_DECLARE_WITH_EVENT(stem) void PAGE_##stem##Exit(void);
+#define PAGE_DECLARE(value, id, name, stem, functions, ...) PAGE_DECLARE_##functions(stem)
+PAGE_LIST(PAGE_DECLARE)
+#undef PAGE_DECLARE
+
+// The menu page forgets the level and rows last shown, as at power-on.
 void PAGE_MenuReset(void);
-void PAGE_ReverseInit(int page);
-void PAGE_DrExpInit(int page);
-void PAGE_DrExpEvent(void);
-void PAGE_SubtrimInit(int page);
-void PAGE_TravelAdjInit(int page);
-void PAGE_TravelAdjExit(void);
-void PAGE_ThroCurvesInit(int page);
-void PAGE_ThroCurvesEvent(void);
-void PAGE_PitCurvesInit(int page);
-void PAGE_PitCurvesEvent(void);
-void PAGE_ThroHoldInit(int page);
-void PAGE_GyroSenseInit(int page);
-void PAGE_SwashInit(int page);
-void PAGE_FailSafeInit(int page);
-void PAGE_SwitchAssignInit(int page);
-void PAGE_MixerInit(int page);
-void PAGE_MixerEvent(void);
-void PAGE_MixerExit(void);
-void PAGE_ModelInit(int page);
-void PAGE_ModelEvent(void);
-void PAGE_ModelExit(void);
-void PAGE_TimerInit(int page);
-void PAGE_TimerEvent(void);
-void PAGE_TimerExit(void);
-void PAGE_TelemconfigInit(int page);
-void PAGE_TelemconfigEvent(void);
-void PAGE_TelemconfigExit(void);
-void PAGE_TrimInit(int page);
-void PAGE_TrimEvent(void);
-void PAGE_TrimExit(void);
-void PAGE_MainCfgInit(int page);
-void PAGE_MainCfgEvent(void);
-void PAGE_MainCfgExit(void);
-void PAGE_TxConfigureInit(int page);
-void PAGE_TxConfigureEvent(void);
-void PAGE_TelemtestInit(int page);
-void PAGE_TelemtestEvent(void);
-void PAGE_ChantestInit(int page);
-void PAGE_ChantestEvent(void);
-void PAGE_ChantestExit(void);
-void PAGE_AboutInit(int page);
-void PAGE_SplashInit(int page);
-void PAGE_SplashEvent(void);
-void PAGE_SplashExit(void);
