@@ -10,34 +10,10 @@ const u8 EATRG[PROTO_MAP_LEN] = {2, 1, 3, 4, 6};
 const u8 TAERG[PROTO_MAP_LEN] = {3, 1, 2, 4, 6};
 const u8 AETRG[PROTO_MAP_LEN] = {1, 2, 3, 4, 6};
 
-const u8* const ProtocolChannelMap[PROTOCOL_COUNT] = {
-    nullptr,  // PROTOCOL_NONE
-    EATRG,    // PROTOCOL_DEVO
-    EATRG,    // PROTOCOL_WK2801
-    EATRG,    // PROTOCOL_WK2601
-    EATRG,    // PROTOCOL_WK2401
-    TAERG,    // PROTOCOL_DSM2
-    TAERG,    // PROTOCOL_DSMX
-    AETRG,    // PROTOCOL_J6PRO
-    AETRG,    // PROTOCOL_FLYSKY
-    AETRG,    // PROTOCOL_HUBSAN
-    AETRG,    // PROTOCOL_FRSKY2WAY
-    AETRG,    // PROTOCOL_FRSKY1WAY
-    AETRG,    // PROTOCOL_SKYARTEC
-    AETRG,    // PROTOCOL_V202
-    AETRG,    // PROTOCOL_SLT
-    AETRG,    // PROTOCOL_HiSky
-    AETRG,    // PROTOCOL_YD717
-    AETRG,    // PROTOCOL_SymaX
-    AETRG,    // PROTOCOL_CFlie
-    AETRG,    // PROTOCOL_H377
-    TAERG,    // PROTOCOL_HM830
-    TAERG,    // PROTOCOL_KN
-    TAERG,    // PROTOCOL_ESKY150
-    AETRG,    // PROTOCOL_ESKY
-    nullptr,  // PROTOCOL_PPM
-    nullptr,  // PROTOCOL_USBHID
-    nullptr,  // PROTOCOL_TESTRF
+constinit const u8* const ProtocolChannelMap[PROTOCOL_COUNT] = {
+#define PROTO(value, id, name, module, cmds, order, telem) order,
+#include "protocol/protocol_list.h"
+#undef PROTO
 };
 
 void _map_inp(const u8* chmap, u8* val, unsigned offset)

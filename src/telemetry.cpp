@@ -1,6 +1,8 @@
 // The telemetry store, its naming and formatting, and the model alarms.
 #include "telemetry.h"
 
+#include <iterator>
+
 #include "config/model.h"
 #include "config/tx.h"
 #include "music.h"
@@ -76,14 +78,19 @@ void TELEMETRY_SetType(int type)
     Telemetry.capabilities = (u16)((Telemetry.capabilities & ~3u) | family);
 }
 
+// The telemetry family of each protocol's receivers.
+static constexpr enum TelemetryType protocol_telemetry[] = {
+#define PROTO(value, id, name, module, cmds, order, telem) telem,
+#include "protocol/protocol_list.h"
+#undef PROTO
+};
+static_assert(std::size(protocol_telemetry) == PROTOCOL_COUNT, "one telemetry family per protocol");
+
 void TELEMETRY_SetTypeByProtocol(enum Protocols protocol)
 {
-    if (protocol == PROTOCOL_DSM2 || protocol == PROTOCOL_DSMX)
-        TELEMETRY_SetType(TELEM_DSM);
-    else if (protocol == PROTOCOL_FRSKY2WAY)
-        TELEMETRY_SetType(TELEM_FRSKY);
-    else
-        TELEMETRY_SetType(TELEM_DEVO);
+    // A value outside the list is no protocol, whose family is DEVO's.
+    const unsigned p = (unsigned)protocol;
+    TELEMETRY_SetType(p < PROTOCOL_COUNT ? protocol_telemetry[p] : TELEM_DEVO);
 }
 
 int TELEMETRY_Type(void)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 
 #include "target.h"
 #include "inputs.h"
@@ -20,23 +21,26 @@
 
 const char* const MODULE_NAME[TX_MODULE_LAST] = {"CYRF6936", "A7105", "CC2500", "NRF24l01", "MultiMod"};
 
-const char* const ProtocolNames[PROTOCOL_COUNT] = {
-    "None",    "DEVO",  "WK2801", "WK2601", "WK2401",   "DSM2",     "DSMX",     "J6Pro",  "Flysky",
-    "Hubsan4", "Frsky", "Frsky-V8", "Skyartec", "V202", "SLT",      "HiSky",    "YD717",  "SymaX",
-    "CFlie",   "H377",  "HM830",  "KN",     "ESky150",  "ESky",     "PPM",      "USBHID", "TESTRF",
+constinit const char* const ProtocolNames[PROTOCOL_COUNT] = {
+#define PROTO(value, id, name, module, cmds, order, telem) name,
+#include "protocol/protocol_list.h"
+#undef PROTO
 };
+
+// The radio module of each protocol, TX_MODULE_LAST for none.
+static constexpr u8 protocol_module[] = {
+#define PROTO(value, id, name, module, cmds, order, telem) module,
+#include "protocol/protocol_list.h"
+#undef PROTO
+};
+static_assert(std::size(protocol_module) == PROTOCOL_COUNT, "one module per protocol");
 
 int get_module(int protocol)
 {
-    if (protocol >= PROTOCOL_DEVO && protocol <= PROTOCOL_J6PRO)
-        return CYRF6936;
-    if (protocol >= PROTOCOL_FLYSKY && protocol <= PROTOCOL_HUBSAN)
-        return A7105;
-    if (protocol >= PROTOCOL_FRSKY2WAY && protocol <= PROTOCOL_SKYARTEC)
-        return CC2500;
-    if (protocol >= PROTOCOL_V202 && protocol <= PROTOCOL_ESKY)
-        return NRF24L01;
-    return TX_MODULE_LAST;
+    // Out-of-range values are no protocol at all, so they need no module.
+    if (protocol < 0 || protocol >= PROTOCOL_COUNT)
+        return TX_MODULE_LAST;
+    return protocol_module[protocol];
 }
 
 int PROTOCOL_HasModule(int protocol)
@@ -69,35 +73,19 @@ int PROTOCOL_SetSwitch(int module)
 
 // The command function of each protocol. Families whose code has not
 // landed yet have none, and their protocols behave as not loaded.
-static const ProtoCmdFn builtin_cmds[PROTOCOL_COUNT] = {
-    nullptr,    // PROTOCOL_NONE
-    DEVO_Cmds,  // PROTOCOL_DEVO
-    nullptr,    // PROTOCOL_WK2801: WK2x01_Cmds
-    nullptr,    // PROTOCOL_WK2601: WK2x01_Cmds
-    nullptr,    // PROTOCOL_WK2401: WK2x01_Cmds
-    nullptr,    // PROTOCOL_DSM2: DSM2_Cmds
-    nullptr,    // PROTOCOL_DSMX: DSM2_Cmds
-    nullptr,    // PROTOCOL_J6PRO: J6PRO_Cmds
-    nullptr,    // PROTOCOL_FLYSKY: FLYSKY_Cmds
-    nullptr,    // PROTOCOL_HUBSAN: HUBSAN_Cmds
-    nullptr,    // PROTOCOL_FRSKY2WAY: FRSKY2WAY_Cmds
-    nullptr,    // PROTOCOL_FRSKY1WAY: FRSKY1WAY_Cmds
-    nullptr,    // PROTOCOL_SKYARTEC: SKYARTEC_Cmds
-    nullptr,    // PROTOCOL_V202: V202_Cmds
-    nullptr,    // PROTOCOL_SLT: SLT_Cmds
-    nullptr,    // PROTOCOL_HiSky: HiSky_Cmds
-    nullptr,    // PROTOCOL_YD717: YD717_Cmds
-    nullptr,    // PROTOCOL_SymaX: YD717_Cmds
-    nullptr,    // PROTOCOL_CFlie: CFlie_Cmds
-    nullptr,    // PROTOCOL_H377: H377_Cmds
-    nullptr,    // PROTOCOL_HM830: HM830_Cmds
-    nullptr,    // PROTOCOL_KN: KN_Cmds
-    nullptr,    // PROTOCOL_ESKY150: ESKY150_Cmds
-    nullptr,    // PROTOCOL_ESKY: ESKY_Cmds
-    nullptr,    // PROTOCOL_PPM: PPMOUT_Cmds
-    nullptr,    // PROTOCOL_USBHID: USBHID_Cmds
-    nullptr,    // PROTOCOL_TESTRF: TESTRF_Cmds
+#define PROTO_CMDS(fn) fn
+#define PROTO_PENDING(fn) nullptr
+#define PROTO_NO_CMDS nullptr
+static constexpr ProtoCmdFn builtin_cmds[] = {
+#define PROTO(value, id, name, module, cmds, order, telem) cmds,
+#include "protocol/protocol_list.h"
+#undef PROTO
 };
+#undef PROTO_NO_CMDS
+#undef PROTO_PENDING
+#undef PROTO_CMDS
+static_assert(std::size(builtin_cmds) == PROTOCOL_COUNT, "one command function entry per protocol");
+
 // Set by tests only; an entry here wins over the built-in one.
 static ProtoCmdFn override_cmds[PROTOCOL_COUNT];
 

@@ -3,36 +3,18 @@
 // The protocol framework itself extends this header.
 #include "types.h"
 
+// Numbered by the rows of protocol/protocol_list.h.
 enum Protocols {
-    PROTOCOL_NONE = 0,
-    PROTOCOL_DEVO,
-    PROTOCOL_WK2801,
-    PROTOCOL_WK2601,
-    PROTOCOL_WK2401,
-    PROTOCOL_DSM2,
-    PROTOCOL_DSMX,
-    PROTOCOL_J6PRO,
-    PROTOCOL_FLYSKY,
-    PROTOCOL_HUBSAN,
-    PROTOCOL_FRSKY2WAY,
-    PROTOCOL_FRSKY1WAY,
-    PROTOCOL_SKYARTEC,
-    PROTOCOL_V202,
-    PROTOCOL_SLT,
-    PROTOCOL_HiSky,
-    PROTOCOL_YD717,
-    PROTOCOL_SymaX,
-    PROTOCOL_CFlie,
-    PROTOCOL_H377,
-    PROTOCOL_HM830,
-    PROTOCOL_KN,
-    PROTOCOL_ESKY150,
-    PROTOCOL_ESKY,
-    PROTOCOL_PPM,
-    PROTOCOL_USBHID,
-    PROTOCOL_TESTRF,
+#define PROTO(value, id, name, module, cmds, order, telem) id,
+#include "protocol/protocol_list.h"
+#undef PROTO
     PROTOCOL_COUNT,
 };
+// A row out of place would renumber every protocol after it.
+#define PROTO(value, id, name, module, cmds, order, telem) \
+    static_assert(id == value, #id " is not at position " #value " of the protocol list");
+#include "protocol/protocol_list.h"
+#undef PROTO
 
 enum TxPower {
     TXPOWER_100uW = 0,
@@ -194,5 +176,15 @@ ProtoCmdFn PROTOCOL_OverrideCmds(int protocol, ProtoCmdFn fn);
 // CHAN_ReadInput), so tests can place the sticks finer than the panel.
 void PROTOCOL_OverrideStickReader(s16 (*read)(int channel));
 
-// The protocols' command functions, one per protocol family.
-const void* DEVO_Cmds(enum ProtoCmds cmd);
+// The protocols' command functions, one per protocol family, declared
+// from the rows whose family has one (a family with several rows is
+// declared once per row, which C++ allows).
+#define PROTO_CMDS(fn) const void* fn(enum ProtoCmds cmd);
+#define PROTO_PENDING(fn)
+#define PROTO_NO_CMDS
+#define PROTO(value, id, name, module, cmds, order, telem) cmds
+#include "protocol/protocol_list.h"
+#undef PROTO
+#undef PROTO_NO_CMDS
+#undef PROTO_PENDING
+#undef PROTO_CMDS
