@@ -7,7 +7,7 @@
 
 #include "target.h"
 #include "emu.h"
-#include "fltk.h"
+#include "panel.h"
 #include "main.h"
 #include "headless.h"
 

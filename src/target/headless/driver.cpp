@@ -10,7 +10,7 @@
 
 #include "target.h"
 #include "emu.h"
-#include "fltk.h"
+#include "panel.h"
 #include "mixer.h"
 #include "buttons.h"
 #include "headless.h"
