@@ -55,8 +55,8 @@ static void next_position(int* counter)
     EMU_ControlMoved(counter);
 }
 
-// The letters of proportional controls and switches this target lacks
-// reach nothing: like any other key they are ignored.
+// This target has no proportional controls or switches beyond these;
+// the letters other panels give them are ignored like any other key.
 static void stick_or_switch_key(int text)
 {
     switch (text) {
