@@ -9,7 +9,7 @@
 #include "curves.h"
 #include "config/model.h"
 #include "config/tx.h"
-#include "fltk.h"
+#include "panel.h"
 
 static inline void BENCH_LoadHeavyModel(void)
 {

@@ -10,7 +10,7 @@
 #include "target.h"
 #include "config/model.h"
 #include "config/tx.h"
-#include "fltk.h"
+#include "panel.h"
 
 extern "C" const char* __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
 

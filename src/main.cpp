@@ -17,11 +17,8 @@
 #include "pages/128x64x1/pages.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
-
-// Declared here until the modules' own headers land.
-void SPI_ProtoInit(void);
-void TIMER_Update(void);
-void TELEMETRY_Alarm(void);
+#include "telemetry.h"
+#include "timer.h"
 
 #define MEDIUM_BIT ((u8)(1u << MEDIUM_PRIORITY))
 #define LOW_BIT ((u8)(1u << LOW_PRIORITY))
@@ -102,6 +99,8 @@ void VELMORA_Main(void)
         FS_Mount(nullptr, "");
     }
     CONFIG_LoadTx();
+    // The stick mode is known now, and the mixer has not read the sticks yet.
+    CHAN_PlaceSticks();
     SPI_ProtoInit();
     CONFIG_ReadDisplay();
     CONFIG_ReadModel(CONFIG_GetCurrentModel());

@@ -56,6 +56,9 @@ static std::atomic<u8> num_notes{0};
 static std::atomic<u8> next_note{0};
 static std::atomic<u8> Volume{0};
 
+// Set and called on the main thread only.
+static music_trace_fn tune_trace;
+
 // Events the tick asked for, bit n for event n; the tick sets bits, the
 // main thread takes them.
 static std::atomic<u32> pending_music{0};
@@ -140,7 +143,11 @@ static void play_now(enum Music music)
     num_notes.store(reader.count, std::memory_order_release);
     SOUND_SetFrequency(note_map[Notes[0].note].note, reader.volume);
     SOUND_Start(Notes[0].duration * 10u, next_note_cb);
+    if (tune_trace)
+        tune_trace(music, sections[music]);
 }
+
+void MUSIC_SetTrace(music_trace_fn trace) { tune_trace = trace; }
 
 void MUSIC_Play(enum Music music)
 {

@@ -36,6 +36,12 @@ void MUSIC_Play(enum Music music);
 // thread itself drops the requests made before it.
 void MUSIC_PlayPending(void);
 
+// Tells `trace` (null: nobody) of every tune that starts, with its event's
+// section name in media/sound.ini, on the main thread as the first note
+// begins. An event whose section has no notes starts nothing.
+typedef void (*music_trace_fn)(enum Music music, const char* section);
+void MUSIC_SetTrace(music_trace_fn trace);
+
 // The tone generator's next-note callback: sets the next note's frequency
 // and returns its duration in ms, or 0 at the end of the tune.
 u16 next_note_cb(void);

@@ -53,6 +53,10 @@ void CHAN_Init(void);
 s16 CHAN_ReadInput(int channel);
 s32 CHAN_ReadRawInput(int channel);
 void CHAN_SetSwitchCfg(const char* str);
+// Start-up, once the transmitter settings are read: the controls take
+// their start positions (an emulated panel centres its sticks and puts
+// the throttle stick of the stick mode at its low end).
+void CHAN_PlaceSticks(void);
 
 // ---- LCD pixels ----------------------------------------------------------------
 enum DrawDir {

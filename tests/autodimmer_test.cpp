@@ -9,7 +9,7 @@
 #include "autodimmer.h"
 #include "buttons.h"
 #include "config/tx.h"
-#include "fltk.h"
+#include "panel.h"
 #include "headless.h"
 #include "support/console_capture.h"
 #include "target.h"

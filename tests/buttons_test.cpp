@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "buttons.h"
-#include "fltk.h"
+#include "panel.h"
 #include "headless.h"
 #include "support/console_capture.h"
 #include "target.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "fltk.h"
+#include "panel.h"
 #include "misc.h"
 
 namespace {

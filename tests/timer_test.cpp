@@ -7,7 +7,7 @@
 
 #include "config/model.h"
 #include "config/tx.h"
-#include "fltk.h"
+#include "panel.h"
 #include "headless.h"
 #include "mixer.h"
 #include "music.h"

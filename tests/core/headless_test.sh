@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The headless runner end to end: start-up into the main loop, scripted
-# keys, power off, the USB screen, the clock wrap.
+# keys, power off, the USB screen and its commands, the clock wrap.
 . "$(dirname "$0")/../support/runner_lib.sh" "$1"
 runner="$build/velmora-headless"
 tmp=$work
@@ -23,7 +23,7 @@ expect_rc() {
 # The line starting with $2 (the n-th, default the first) of $1's output.
 line_of() { grep "^$2" "$tmp/$1.out" | sed -n "${3:-1}p"; }
 
-# --- start-up, sticks placed by the first pass, a throttle key -------------
+# --- start-up, sticks placed for the stick mode, a throttle key ------------
 run sticks "$build" <<'CMDS'
 wait 200
 print inputs
@@ -114,6 +114,31 @@ expect_rc nofs 0
 # Both show the USB logo.
 [ "$(tail -n +3 "$tmp/usb.pbm" | tr -cd 1 | wc -c)" -gt 0 ] || fail "usb: the LCD shows nothing"
 cmp -s "$tmp/usb.pbm" "$tmp/nofs.pbm" || fail "the USB screen differs without a file system"
+
+# --- the USB screen takes every command: time passes, print and lcd answer -------
+# Its waiting loop polls the power switch; each poll is a millisecond of
+# the script, and ten minutes pass in virtual time only.
+run usbwait "$build" --hold enter <<CMDS
+wait 600000
+tap Enter
+print clock
+print page
+print wakeups
+lcd $tmp/usbwait.pbm
+echo still here
+quit
+print clock
+CMDS
+expect_rc usbwait 0
+[ "$(grep -v '^Brightness:' "$tmp/usbwait.out" | tr '\n' '|')" = "clock: 600100|page: (none) dialog: 0|wakeups: 0|still here|" ] ||
+    fail "usb screen answers: $(tr '\n' '|' <"$tmp/usbwait.out")"
+cmp -s "$tmp/usb.pbm" "$tmp/usbwait.pbm" || fail "usb screen: lcd after a long wait differs from the USB logo"
+[ -s "$tmp/usbwait.err" ] && fail "usb screen refused: $(cat "$tmp/usbwait.err")"
+
+# quit ends the USB screen at once, without a wait before it.
+printf 'print clock\nquit\nprint clock\n' | run usbquit "$tmp/empty"
+expect_rc usbquit 0
+[ "$(grep -c '^clock:' "$tmp/usbquit.out")" = 1 ] || fail "usb quit: $(cat "$tmp/usbquit.out")"
 
 # --- bad arguments ------------------------------------------------------------------
 run badarg "$build" --hold NoSuchButton </dev/null

@@ -10,7 +10,7 @@
 #include "main.h"
 #include "headless.h"
 #include "scheduler.h"
-#include "fltk.h"
+#include "panel.h"
 #include "config/tx.h"
 
 namespace {

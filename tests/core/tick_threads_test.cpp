@@ -13,9 +13,6 @@
 #include "headless.h"
 #include "scheduler.h"
 
-// Present while the formatter is a stand-in that locks stdio.
-extern const int velmora_placeholder_formatter __attribute__((weak));
-
 namespace {
 
 constexpr u8 MEDIUM_BIT = 1u << MEDIUM_PRIORITY;
@@ -155,8 +152,6 @@ u16 printing_timer(void)
 
 TEST_F(TickThreads, TickAndMainBothPrintingFinish)
 {
-    if (&velmora_placeholder_formatter != nullptr)
-        GTEST_SKIP() << "the stand-in formatter locks stdio; needs the real one";
     // The output itself is not looked at.
     fflush(stdout);
     int saved = dup(1);

@@ -19,7 +19,7 @@ snapshot >"$work/before.txt"
 
 start_velmora start
 
-# The first main-loop pass centres the sticks; from then on buttons count.
+# Start-up centres the sticks once the settings are read; from then on buttons count.
 wait_until 100 readout_is RIGHT_H 0.00% || fail "sticks never centred (RIGHT_H $(readout RIGHT_H))"
 readout_is Ch2 0.00% || fail "Ch2 reads $(readout Ch2) before the trim"
 

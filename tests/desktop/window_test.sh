@@ -35,7 +35,7 @@ start_app mode2 mode=2
 size=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$size" = 576x240 ] || fail "window is $size, not 576x240"
 
-# The first main-loop pass centres the sticks: RIGHT_H leaves -100 %.
+# Start-up centres the sticks once the settings are read: RIGHT_H leaves -100 %.
 wait_until 100 readout_is RIGHT_H 0.00% || fail "sticks never centred (RIGHT_H $(readout RIGHT_H))"
 readout_is LEFT_V -100.00% || fail "mode 2: LEFT_V reads $(readout LEFT_V), not -100.00%"
 readout_is RIGHT_V 0.00% || fail "mode 2: RIGHT_V reads $(readout RIGHT_V), not 0.00%"
@@ -67,7 +67,7 @@ wait_until 100 enter_held || fail "could not hold Enter"
 start_app usb
 # The USB screen polls the power switch, so the window stays live: a
 # stick key reaches the read-outs while the sticks are still unplaced
-# (the first main-loop pass would have centred RIGHT_H).
+# (start-up past the USB screen would have centred RIGHT_H).
 has_readout() { [ -n "$(readout RIGHT_V)" ]; }
 wait_until 100 has_readout || fail "Enter held: no read-outs"
 kill "$helper_pid"
@@ -75,7 +75,7 @@ wait "$helper_pid" 2>/dev/null
 helper_pid=
 xdotool key e
 wait_until 100 readout_is RIGHT_V -80.00% || fail "Enter held: window not live, RIGHT_V $(readout RIGHT_V)"
-readout_is RIGHT_H -100.00% || fail "Enter held: RIGHT_H reads $(readout RIGHT_H), the main loop ran"
+readout_is RIGHT_H -100.00% || fail "Enter held: RIGHT_H reads $(readout RIGHT_H), start-up went on"
 kill -0 "$app_pid" 2>/dev/null || fail "Enter held: velmora ended before power-off"
 # The USB logo: black on the grey LCD, and nothing else.
 colours=$(lcd_colours)

@@ -107,4 +107,37 @@ TEST_F(TargetInputs, OtherNumbersReadZeroAndRawEqualsValue)
         EXPECT_EQ(CHAN_ReadRawInput(ch), CHAN_ReadInput(ch)) << "input " << ch;
 }
 
+// The calibration page reads the raw form; an exact value is both.
+TEST_F(TargetInputs, ExactValueIsTheRawReadingToo)
+{
+    for (int ch = 1; ch <= 14; ch++) {
+        ASSERT_TRUE(EMU_SetInput(ch, (s16)(ch * 111 - 5000))) << "input " << ch;
+        EXPECT_EQ(CHAN_ReadInput(ch), ch * 111 - 5000) << "input " << ch;
+        EXPECT_EQ(CHAN_ReadRawInput(ch), ch * 111 - 5000) << "input " << ch;
+    }
+    static struct Gui before;
+    memcpy(&before, &gui, sizeof(gui));
+    struct { int input; s16 value; } refused[] = {{0, 0}, {15, 0}, {-1, 0}, {3, 10001}, {3, -10001}};
+    for (auto& r : refused) {
+        EXPECT_FALSE(EMU_SetInput(r.input, r.value)) << "input " << r.input << " value " << r.value;
+        EXPECT_EQ(memcmp(&gui, &before, sizeof(gui)), 0) << "input " << r.input << " value " << r.value;
+    }
+}
+
+// Start-up places the sticks once, on a panel that is complete.
+TEST_F(TargetInputs, SticksArePlacedOnceOnACompletePanel)
+{
+    Transmitter.mode = MODE_2;
+    CHAN_PlaceSticks();
+    EXPECT_EQ(CHAN_ReadInput(1), -10000) << "placed before the panel was complete";
+    gui.init = 1;
+    CHAN_PlaceSticks();
+    EXPECT_EQ(gui.init, 0);
+    EXPECT_EQ(CHAN_ReadInput(1), 0);
+    EXPECT_EQ(CHAN_ReadInput(2), -10000);  // mode 2: the throttle stick starts low
+    gui.aileron = 9;
+    CHAN_PlaceSticks();
+    EXPECT_EQ(gui.aileron, 9) << "placed a second time";
+}
+
 }  // namespace

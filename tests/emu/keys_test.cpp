@@ -1,6 +1,8 @@
 // The keyboard as the transmitter's panel.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "buttons.h"
 #include "emu/panel_fixture.h"
 #include "keys.h"
@@ -52,27 +54,10 @@ TEST_F(Keys, StickKeysMoveTheirInputOneStep)
     }
 }
 
-TEST_F(Keys, AuxKeysStayWithinSteps)
-{
-    struct { char up; char down; int Gui::*step; } aux[] = {
-        {'o', 'l', &Gui::aux2}, {'p', ';', &Gui::aux3}, {'t', 'g', &Gui::aux4},
-        {'y', 'h', &Gui::aux5}, {'u', 'j', &Gui::aux6}, {'i', 'k', &Gui::aux7},
-    };
-    for (auto& a : aux) {
-        press(a.up, 12);
-        EXPECT_EQ(gui.*a.step, 10) << "'" << a.up << "'";
-        press(a.down, 3);
-        EXPECT_EQ(gui.*a.step, 7) << "'" << a.down << "'";
-        press(a.down, 9);
-        EXPECT_EQ(gui.*a.step, 0) << "'" << a.down << "'";
-    }
-}
-
 TEST_F(Keys, SwitchKeysCountModuloSix)
 {
     struct { char key; int Gui::*counter; } switches[] = {
         {'x', &Gui::rud_dr}, {'z', &Gui::gear}, {'c', &Gui::ele_dr}, {'v', &Gui::ail_dr},
-        {'b', &Gui::mix}, {'n', &Gui::fmod}, {'m', &Gui::hold}, {',', &Gui::trn},
     };
     for (auto& s : switches) {
         press(s.key);
@@ -82,7 +67,6 @@ TEST_F(Keys, SwitchKeysCountModuloSix)
         press(s.key, 4);
         EXPECT_EQ(gui.*s.counter, 4) << "'" << s.key << "'";
     }
-    EXPECT_EQ(gui.dr, gui.ail_dr);
     EXPECT_EQ(gui.ele_dr, 4);  // each key moved only its own counter
 }
 
@@ -201,6 +185,11 @@ TEST_F(Keys, PowerKeysSwitchOffOthersIgnored)
         EMU_KeyUp(k.text, k.keycode, k.shift);
         EXPECT_EQ(memcmp(&gui, &untouched, sizeof(gui)), 0) << "text " << k.text << " key " << k.keycode;
     }
+    // Letters of proportional controls and switches this target lacks.
+    for (char c : std::string("olp;tgyhujikbnm,")) {
+        press(c);
+        EXPECT_EQ(memcmp(&gui, &untouched, sizeof(gui)), 0) << "'" << c << "'";
+    }
 }
 
 TEST_F(Keys, GetButtonIndexes)
@@ -234,8 +223,6 @@ TEST_F(Keys, StickPositionsPerMode)
         EXPECT_EQ(CHAN_ReadInput(2), m.ele) << "mode " << m.mode;
         EXPECT_EQ(CHAN_ReadInput(3), m.thr) << "mode " << m.mode;
         EXPECT_EQ(CHAN_ReadInput(4), m.rud) << "mode " << m.mode;
-        for (int Gui::*aux : {&Gui::aux2, &Gui::aux3, &Gui::aux4, &Gui::aux5, &Gui::aux6, &Gui::aux7})
-            EXPECT_EQ(gui.*aux, 5) << "mode " << m.mode;
     }
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
-#include "fltk.h"
+#include "panel.h"
 #include "config/tx.h"
 
 class PanelTest : public ::testing::Test {

@@ -11,7 +11,7 @@
 
 #include "buttons.h"
 #include "config/display.h"
-#include "fltk.h"
+#include "panel.h"
 #include "gui/gui.h"
 #include "headless.h"
 #include "screen/frame.h"

@@ -9,7 +9,7 @@
 #include "target.h"
 #include "config/model.h"
 #include "config/tx.h"
-#include "fltk.h"
+#include "panel.h"
 #include "headless.h"
 
 // Source numbers of this transmitter, as the model stores them.

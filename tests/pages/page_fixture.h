@@ -15,7 +15,7 @@
 #include "config/display.h"
 #include "config/model.h"
 #include "config/tx.h"
-#include "fltk.h"
+#include "panel.h"
 #include "gui/gui.h"
 #include "headless.h"
 #include "pages/128x64x1/pages.h"

@@ -11,7 +11,7 @@
 
 #include "config/model.h"
 #include "config/tx.h"
-#include "fltk.h"
+#include "panel.h"
 #include "headless.h"
 #include "inputs.h"
 #include "mixer.h"

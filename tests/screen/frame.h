@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fltk.h"
+#include "panel.h"
 #include "target.h"
 
 namespace screen_test {

@@ -5,7 +5,7 @@
 #include "buttons.h"
 #include "headless.h"
 #include "target.h"
-#include "fltk.h"
+#include "panel.h"
 
 inline void settle_buttons(void)
 {

@@ -2,7 +2,8 @@
 #include <cstring>
 
 #include "target.h"
-#include "fltk.h"
+#include "panel.h"
+#include "keys.h"
 #include "config/tx.h"
 
 enum {
@@ -60,8 +61,35 @@ u32 ScanButtons(void)
     return buttons;
 }
 
+// The stick or switch of the panel that input `channel` reads; null for
+// a number that is no input.
+static int* control_of(int channel)
+{
+    switch (channel) {
+    case INPUT_AILERON:  return &gui.aileron;
+    case INPUT_ELEVATOR: return &gui.elevator;
+    case INPUT_THROTTLE: return &gui.throttle;
+    case INPUT_RUDDER:   return &gui.rudder;
+    case INPUT_HOLD0:
+    case INPUT_HOLD1:    return &gui.rud_dr;
+    case INPUT_FMOD0:
+    case INPUT_FMOD1:    return &gui.gear;
+    case INPUT_SWA0:
+    case INPUT_SWA1:
+    case INPUT_SWA2:     return &gui.ele_dr;
+    case INPUT_SWB0:
+    case INPUT_SWB1:
+    case INPUT_SWB2:     return &gui.ail_dr;
+    default:             return nullptr;
+    }
+}
+
+static u32 input_bit(int channel) { return 1u << (channel - 1); }
+
 s16 CHAN_ReadInput(int channel)
 {
+    if (control_of(channel) && (gui.exact & input_bit(channel)))
+        return gui.exact_value[channel - 1];
     switch (channel) {
     case INPUT_AILERON:  return stick_value(gui.aileron);
     case INPUT_ELEVATOR: return stick_value(gui.elevator);
@@ -82,6 +110,36 @@ s16 CHAN_ReadInput(int channel)
     default:
         return 0;
     }
+}
+
+int EMU_SetInput(int input, s16 value)
+{
+    int* control = control_of(input);
+    if (!control || value < -10000 || value > 10000)
+        return 0;
+    gui.exact_value[input - 1] = value;
+    gui.exact |= input_bit(input);
+    if (input <= INPUT_RUDDER)
+        *control = (value + 10000 + 1000) / 2000;  // the nearest step
+    return 1;
+}
+
+void EMU_ControlMoved(const int* control)
+{
+    for (int channel = INPUT_AILERON; channel <= INPUT_SWB2; channel++) {
+        if (control_of(channel) == control)
+            gui.exact &= ~input_bit(channel);
+    }
+}
+
+// Once the transmitter settings give the stick mode, and only on a
+// complete panel.
+void CHAN_PlaceSticks(void)
+{
+    if (!gui.init)
+        return;
+    gui.init = 0;
+    set_stick_positions();
 }
 
 // There is no separate raw form on the desktop.

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "target.h"
-#include "fltk.h"
+#include "panel.h"
 #include "emu.h"
 
 static void put_image_pixel(unsigned x, unsigned y, u8 level)

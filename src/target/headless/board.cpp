@@ -7,12 +7,14 @@
 
 #include "target.h"
 #include "emu.h"
-#include "fltk.h"
+#include "panel.h"
 #include "main.h"
 #include "headless.h"
 
 static u32 held_at_start;
 static u32 wakeups;
+// Start-up's first wait for the tick comes after the pages are set up.
+static bool pages_shown;
 // A second power-switch poll with no wait in between is a waiting loop
 // (the USB screen, the stick calibration): it gets a millisecond of script.
 static bool polled_since_wait;
@@ -20,6 +22,8 @@ static bool polled_since_wait;
 void HEADLESS_HoldButtons(u32 mask) { held_at_start = mask; }
 
 u32 HEADLESS_Wakeups(void) { return wakeups; }
+
+bool HEADLESS_PagesShown(void) { return pages_shown; }
 
 void HEADLESS_SetVoltage(u16 mv) { EMU_SetVoltage(mv); }
 
@@ -45,6 +49,7 @@ int PWR_CheckPowerSwitch(void)
 
 void CLOCK_WaitPriority(u8 mask)
 {
+    pages_shown = true;
     polled_since_wait = false;
     while (!(priority_ready.load() & mask))
         HEADLESS_DriveOneMs();

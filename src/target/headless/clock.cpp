@@ -21,6 +21,11 @@ void HEADLESS_Tick(void)
     ALARMhandler();
 }
 
+// Time passes only in the driver's ticks: a delay of the firmware's own
+// (a chip's settling time, the USB screen's poll interval) takes none, so
+// a waiting loop runs the script at full speed.
+void _usleep(u32 usec) { (void)usec; }
+
 // No tick thread: the driver runs every tick itself, between main-loop
 // passes.
 void CLOCK_Init(void) { SCHED_Reset(); }

@@ -10,18 +10,21 @@
 
 #include "target.h"
 #include "emu.h"
-#include "fltk.h"
+#include "panel.h"
 #include "mixer.h"
+#include "music.h"
 #include "buttons.h"
 #include "headless.h"
 #include "radio.h"
 
+#include "gui/gui.h"
 #include "inputs.h"
 #include "keys.h"
+#include "pages/128x64x1/pages.h"
 
 static FILE* script;
 static u32 budget_ms;                 // virtual time left of the current `wait`
-static std::deque<std::string> queued;  // commands expanded from `tap`
+static std::deque<std::string> queued;  // commands expanded from `tap` and `hold`
 
 void HEADLESS_SetScript(FILE* in) { script = in; }
 
@@ -87,6 +90,90 @@ static bool parse_ms(const std::string& s, u32* ms)
     return true;
 }
 
+static bool parse_input_value(const std::string& s, s16* value)
+{
+    size_t digits = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    if (digits >= s.size() || !isdigit((unsigned char)s[digits]))
+        return false;
+    char* end;
+    long v = strtol(s.c_str(), &end, 10);
+    if (*end || v < -10000 || v > 10000)
+        return false;
+    *value = (s16)v;
+    return true;
+}
+
+// Upper case without spaces, so "sw a0" names what the firmware calls "SW A0".
+static std::string name_key(const std::string& name)
+{
+    std::string key;
+    for (char c : name)
+        if (c != ' ' && c != '\t')
+            key += (char)toupper((unsigned char)c);
+    return key;
+}
+
+// Input 1..NUM_RAW_INPUTS by its place in `print inputs`, its source name
+// (AIL, ELE, THR, RUD, HOLD0 .. SW B2) or a stick's read-out label
+// (RIGHT_H ..), any case; 0 for none.
+static int input_by_name(const std::string& name)
+{
+    u32 number;
+    if (parse_ms(name, &number))
+        return number >= 1 && number <= NUM_RAW_INPUTS ? (int)number : 0;
+    const std::string key = name_key(name);
+    if (key.empty())
+        return 0;  // only sticks have a read-out label: the others' is ""
+    for (int i = 1; i <= NUM_RAW_INPUTS; i++) {
+        char source[INPUT_NAME_SIZE];
+        if (key == name_key(INPUT_SourceName(source, (unsigned)i)) ||
+            key == name_key(INPUT_StickName((unsigned)i)))
+            return i;
+    }
+    return 0;
+}
+
+// `input NAME VALUE`: the name may hold spaces, the value is the last word.
+static bool set_input(const std::string& arg)
+{
+    size_t sp = arg.find_last_of(" \t");
+    if (sp == std::string::npos)
+        return false;
+    s16 value;
+    int input = input_by_name(arg.substr(0, arg.find_last_not_of(" \t", sp) + 1));
+    return input && parse_input_value(arg.substr(sp + 1), &value) && EMU_SetInput(input, value);
+}
+
+// `page: NAME dialog: 0|1`. Pages without a name of their own (the menu)
+// and the USB screen, which comes before any page, are named in brackets
+// so they cannot be taken for a page that has one.
+static void print_page(void)
+{
+    std::string name = "(none)";
+    int dialog = 0;
+    if (HEADLESS_PagesShown()) {
+        enum PageID id = PAGE_GetID();
+        if ((unsigned)id < PAGEID_LAST && page_names[id][0])
+            name = page_names[id];
+        else if (id == PAGEID_MENU)
+            name = "(menu)";
+        else
+            name = "(page " + std::to_string((int)id) + ")";
+        guiObject_t* modal = GUI_IsModal();
+        dialog = PAGE_DialogVisible() || (modal && modal->Type == Dialog);
+    }
+    printf("page: %s dialog: %d\n", name.c_str(), dialog);
+    fflush(stdout);
+}
+
+// Main thread only, between the firmware's console lines.
+static void print_tune(enum Music music, const char* section)
+{
+    (void)music;
+    printf("tune %u %s\n", (unsigned)CLOCK_getms(), section);
+    fflush(stdout);
+}
+
 static void run_command(const std::string& line)
 {
     size_t start = line.find_first_not_of(" \t\r");
@@ -110,6 +197,16 @@ static void run_command(const std::string& line)
         ok = HEADLESS_ButtonByName(arg.c_str()) != 0;
         if (ok)
             queued.insert(queued.begin(), {"down " + arg, "wait 50", "up " + arg, "wait 50"});
+    } else if (cmd == "hold") {
+        size_t name_end = arg.find_first_of(" \t");
+        std::string name = arg.substr(0, name_end);
+        std::string ms_text;
+        if (name_end != std::string::npos)
+            ms_text = arg.substr(arg.find_first_not_of(" \t", name_end));
+        u32 ms;
+        ok = HEADLESS_ButtonByName(name.c_str()) != 0 && parse_ms(ms_text, &ms);
+        if (ok)
+            queued.insert(queued.begin(), {"down " + name, "wait " + ms_text, "up " + name, "wait 50"});
     } else if (cmd == "key") {
         // One character, exactly as the window's key-down takes it.
         ok = arg.size() == 1;
@@ -117,6 +214,8 @@ static void run_command(const std::string& line)
             int c = (unsigned char)arg[0];
             EMU_KeyDown(c, tolower(c), isupper(c) ? 1 : 0);
         }
+    } else if (cmd == "input") {
+        ok = set_input(arg);
     } else if (cmd == "voltage") {
         u32 mv;
         ok = parse_ms(arg, &mv) && mv <= 0xFFFF;
@@ -137,8 +236,13 @@ static void run_command(const std::string& line)
         } else if (arg == "wakeups") {
             printf("wakeups: %u\n", (unsigned)HEADLESS_Wakeups());
             fflush(stdout);
-        } else
+        } else if (arg == "page")
+            print_page();
+        else
             ok = false;
+    } else if (cmd == "echo") {
+        printf("%s\n", arg.c_str());
+        fflush(stdout);
     } else if (cmd == "spi") {
         // Each transfer goes straight to fd 1; flush what stdio holds first.
         ok = arg == "on" || arg == "off";
@@ -146,6 +250,10 @@ static void run_command(const std::string& line)
             fflush(stdout);
             EMU_SpiCapture(arg == "on");
         }
+    } else if (cmd == "tunes") {
+        ok = arg == "on" || arg == "off";
+        if (ok)
+            MUSIC_SetTrace(arg == "on" ? print_tune : nullptr);
     } else if (cmd == "quit") {
         // As the close dialog's plain "Exit": nothing is saved.
         EMU_Exit(0);

@@ -32,3 +32,6 @@ bool HEADLESS_HasScript(void);
 void HEADLESS_DriveOneMs(void);
 // Main-loop wake-ups so far (each return from CLOCK_WaitPriority).
 u32 HEADLESS_Wakeups(void);
+// 1 once start-up has set up the pages and waits for its first tick;
+// never on the USB screen.
+bool HEADLESS_PagesShown(void);

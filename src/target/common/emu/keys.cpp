@@ -1,7 +1,7 @@
 // Key rules of the emulated panel.
 #include "keys.h"
 
-#include "fltk.h"
+#include "panel.h"
 #include "config/tx.h"
 
 #define STEP_MIN 0
@@ -39,16 +39,24 @@ static void step_up(int* step)
 {
     if (*step < STEP_MAX)
         (*step)++;
+    EMU_ControlMoved(step);
 }
 
 static void step_down(int* step)
 {
     if (*step > STEP_MIN)
         (*step)--;
+    EMU_ControlMoved(step);
 }
 
-static void next_position(int* counter) { *counter = (*counter + 1) % SWITCH_POSITIONS; }
+static void next_position(int* counter)
+{
+    *counter = (*counter + 1) % SWITCH_POSITIONS;
+    EMU_ControlMoved(counter);
+}
 
+// This target has no proportional controls or switches beyond these;
+// the letters other panels give them are ignored like any other key.
 static void stick_or_switch_key(int text)
 {
     switch (text) {
@@ -60,29 +68,10 @@ static void stick_or_switch_key(int text)
     case 'd': step_down(&gui.throttle); break;
     case 'r': step_up(&gui.aileron); break;
     case 'f': step_down(&gui.aileron); break;
-    case 'o': step_up(&gui.aux2); break;
-    case 'l': step_down(&gui.aux2); break;
-    case 'p': step_up(&gui.aux3); break;
-    case ';': step_down(&gui.aux3); break;
-    case 't': step_up(&gui.aux4); break;
-    case 'g': step_down(&gui.aux4); break;
-    case 'y': step_up(&gui.aux5); break;
-    case 'h': step_down(&gui.aux5); break;
-    case 'u': step_up(&gui.aux6); break;
-    case 'j': step_down(&gui.aux6); break;
-    case 'i': step_up(&gui.aux7); break;
-    case 'k': step_down(&gui.aux7); break;
     case 'x': next_position(&gui.rud_dr); break;
     case 'z': next_position(&gui.gear); break;
     case 'c': next_position(&gui.ele_dr); break;
-    case 'v':
-        next_position(&gui.ail_dr);
-        gui.dr = gui.ail_dr;
-        break;
-    case 'b': next_position(&gui.mix); break;
-    case 'n': next_position(&gui.fmod); break;
-    case 'm': next_position(&gui.hold); break;
-    case ',': next_position(&gui.trn); break;
+    case 'v': next_position(&gui.ail_dr); break;
     default: break;  // not a panel key
     }
 }
@@ -116,7 +105,6 @@ void EMU_KeyUp(int text, int keycode, int shift)
 void set_stick_positions(void)
 {
     gui.throttle = gui.rudder = gui.elevator = gui.aileron = STEP_CENTRE;
-    gui.aux2 = gui.aux3 = gui.aux4 = gui.aux5 = gui.aux6 = gui.aux7 = STEP_CENTRE;
     switch (Transmitter.mode) {
     case MODE_1:
     case MODE_3:

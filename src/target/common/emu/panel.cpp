@@ -1,4 +1,4 @@
 // The one panel record shared by the window, the inputs and the pixels.
-#include "fltk.h"
+#include "panel.h"
 
 struct Gui gui;

@@ -11,11 +11,7 @@
 
 #include "target.h"
 #include "main.h"
-#include "fltk.h"
 #include "emu.h"
-
-// until the window's keys.h lands
-void set_stick_positions(void);
 
 // ---- Scheduler state ---------------------------------------------------------
 // Written by the main thread (start/stop) and by the tick (advancing). The
@@ -137,16 +133,7 @@ int CLOCK_IsTickContext(void) { return in_tick; }
 
 // There is no watchdog on the desktop.
 void CLOCK_StartWatchdog(void) {}
-
-// The first main-loop pass places the sticks, once the transmitter
-// settings (stick mode) are known.
-void CLOCK_ResetWatchdog(void)
-{
-    if (gui.init) {
-        gui.init = 0;
-        set_stick_positions();
-    }
-}
+void CLOCK_ResetWatchdog(void) {}
 
 void PWR_Shutdown(void) { EMU_Exit(0); }
 

@@ -2,9 +2,7 @@
 // identity is fixed or derived from the transmitter id, the battery is
 // always full, and the remaining hardware does nothing or prints what it
 // would do.
-#include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -149,11 +147,3 @@ void SPIFlash_Init(void) {}
 void SPI_FlashBlockWriteEnable(unsigned enable) { (void)enable; }
 void SPITouch_Init(void) {}
 void UART_Initialize(void) {}
-
-void _usleep(u32 usec)
-{
-    struct timespec left = {(time_t)(usec / 1000000), (long)(usec % 1000000) * 1000};
-    // A signal may cut the sleep short; sleep the rest.
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
-}

@@ -133,6 +133,14 @@ void CLOCK_Init(void)
 
 void CLOCK_WaitPriority(u8 mask) { SCHED_WaitPriority(mask); }
 
+void _usleep(u32 usec)
+{
+    struct timespec left = {(time_t)(usec / 1000000), (long)(usec % 1000000) * 1000};
+    // A signal may cut the sleep short; sleep the rest.
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
 void CLOCK_WaitUntil(u32 ms) { SCHED_WaitUntil(ms); }
 
 void EMU_Exit(int status)

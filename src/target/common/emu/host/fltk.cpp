@@ -14,7 +14,7 @@
 
 #include "target.h"
 #include "emu.h"
-#include "fltk.h"
+#include "panel.h"
 #include "inputs.h"
 #include "keys.h"
 #include "mixer.h"
@@ -204,7 +204,6 @@ void LCD_Init(void)
     Fl::add_check(update_channels);
     Fl::check();
     seed_held_buttons();
-    gui.last_redraw = CLOCK_getms();
     gui.init = 1;
 }
 
