@@ -73,6 +73,7 @@ void EventLoop(void)
     if (PWR_CheckPowerSwitch())
         power_off();
     MUSIC_PlayPending();
+    CONSOLE_DrainTickLines();
     BUTTON_Handler();
     TOUCH_Handler();
     if (MAIN_ClearPriority(LOW_BIT)) {

@@ -170,7 +170,10 @@ typedef void (*putcf)(void*, char);
 // buffer_len: room of a string destination including its terminator (at
 // most buffer_len - 1 characters are produced); negative = unlimited.
 void tfp_format(void* putp, putcf putf, int buffer_len, const char* fmt, va_list va);
+// On the tick, the line is queued and written by the main thread.
 void tfp_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Writes out the lines the tick printed since the last call; main thread.
+void CONSOLE_DrainTickLines(void);
 void tfp_fprintf(FILE* fh, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void tfp_sprintf(char* s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 void tfp_snprintf(char* s, int len, const char* fmt, ...) __attribute__((format(printf, 3, 4)));

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <unistd.h>
+
+#include "headless.h"
+#include "scheduler.h"
 #include "support/console_capture.h"
 #include "target.h"
 
@@ -157,6 +162,65 @@ TEST(Fprintf, WritesToTheFile)
     size_t n = fread(buf, 1, sizeof(buf) - 1, fh);
     fclose(fh);
     EXPECT_EQ(std::string(buf, n), "[radio]\nname=Model 1\nvalue=-100\n");
+}
+
+// Lines a protocol callback prints on the tick wait for the main thread.
+int tick_lines_per_call;
+int tick_calls;
+u16 printing_callback(void)
+{
+    tick_calls++;
+    for (int i = 0; i < tick_lines_per_call; i++)
+        tfp_printf("tick %d line %03d %80s\n", tick_calls, i, "|");
+    return 1;
+}
+
+std::string tick_line(int call, int i)
+{
+    char buf[128];
+    snprintf(buf, sizeof(buf), "tick %d line %03d %80s\n", call, i, "|");
+    return buf;
+}
+
+class TickPrintf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SCHED_Reset();
+        tick_calls = 0;
+        CLOCK_StartTimer(1, printing_callback);
+    }
+    void TearDown() override { CLOCK_StopTimer(); }
+};
+
+TEST_F(TickPrintf, LinesWaitForTheMainThreadAndKeepTheirOrder)
+{
+    tick_lines_per_call = 1;
+    ConsoleCapture console;
+    HEADLESS_Tick();
+    // Written straight to the console, so it shows what had gone out by now.
+    ASSERT_EQ(write(STDOUT_FILENO, "direct\n", 7), 7);
+    tfp_printf("main\n");
+    HEADLESS_Tick();
+    HEADLESS_Tick();
+    CONSOLE_DrainTickLines();
+    EXPECT_EQ(console.finish(), "direct\n" + tick_line(1, 0) + "main\n" + tick_line(2, 0) + tick_line(3, 0));
+}
+
+TEST_F(TickPrintf, AFullQueueWritesTheLineRatherThanLosingIt)
+{
+    tick_lines_per_call = 300;  // more than the queue holds
+    ConsoleCapture console;
+    HEADLESS_Tick();
+    std::string out = console.finish();
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(out.substr(start, end - start + 1));
+    std::vector<std::string> expected;
+    for (int i = 0; i < tick_lines_per_call; i++)
+        expected.push_back(tick_line(1, i));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, expected);  // each line once and whole
 }
 
 }  // namespace

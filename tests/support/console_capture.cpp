@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "target.h"
+
 // A temporary file rather than a pipe, so a long output cannot block the
 // writer on a full pipe.
 ConsoleCapture::ConsoleCapture()
@@ -24,6 +26,8 @@ std::string ConsoleCapture::finish()
 {
     if (saved_fd_ < 0)
         return text_;
+    // What the tick printed is still queued for the main loop; it counts.
+    CONSOLE_DrainTickLines();
     fflush(stdout);
     dup2(saved_fd_, STDOUT_FILENO);
     close(saved_fd_);

@@ -65,6 +65,7 @@ void CLOCK_WaitUntil(u32 ms)
 
 void EMU_Exit(int status)
 {
+    CONSOLE_DrainTickLines();
     fflush(stdout);
     fflush(stderr);
     exit(status);

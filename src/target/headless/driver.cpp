@@ -297,4 +297,7 @@ void HEADLESS_DriveOneMs(void)
         budget_ms--;
     }
     HEADLESS_Tick();
+    // Right after the tick, so its console lines keep their place among
+    // the spi lines it traced.
+    CONSOLE_DrainTickLines();
 }

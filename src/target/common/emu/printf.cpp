@@ -1,9 +1,11 @@
 // The firmware's small formatter: conversions d u x X c s %, an optional
 // 0 flag, a width and an l, no precision, no left alignment, no floating
 // point. Console, file and string outputs share one engine.
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "target.h"
@@ -140,6 +142,7 @@ void tfp_format(void* putp, putcf putf, int buffer_len, const char* fmt, va_list
 struct console_buffer {
     char data[512];
     int used;
+    int written;  // part of the text has gone out already
 };
 
 static void console_flush(struct console_buffer* b)
@@ -157,6 +160,7 @@ static void console_flush(struct console_buffer* b)
         left -= (int)n;
     }
     b->used = 0;
+    b->written = 1;
 }
 
 static void console_putc(void* p, char c)
@@ -167,14 +171,80 @@ static void console_putc(void* p, char c)
     b->data[b->used++] = c;
 }
 
+// ---- Lines printed on the tick ------------------------------------------------
+// A protocol callback must not wait on a slow terminal or a full pipe, so
+// what the tick prints is queued here whole and written out by the main
+// thread (each main-loop pass, and before anything the main thread prints,
+// so the order of lines is kept). One producer (the tick), one consumer
+// (the main thread): head is written by the tick only, tail by the main
+// thread only.
+#define TICK_SLOTS 256
+#define TICK_SLOT_BYTES 120
+struct tick_slot {
+    u8 len;
+    char text[TICK_SLOT_BYTES];
+};
+static struct tick_slot tick_slots[TICK_SLOTS];
+static std::atomic<u32> tick_head{0};
+static std::atomic<u32> tick_tail{0};
+
+// All of the text or nothing: a line is never split between the queue and
+// a direct write. 0 when there is no room.
+static int queue_tick_text(const char* text, int len)
+{
+    const u32 head = tick_head.load(std::memory_order_relaxed);
+    const u32 tail = tick_tail.load(std::memory_order_acquire);
+    const u32 needed = (u32)((len + TICK_SLOT_BYTES - 1) / TICK_SLOT_BYTES);
+    if (needed > TICK_SLOTS - (head - tail))
+        return 0;
+    for (u32 i = 0; i < needed; i++) {
+        struct tick_slot* slot = &tick_slots[(head + i) % TICK_SLOTS];
+        const int n = len > TICK_SLOT_BYTES ? TICK_SLOT_BYTES : len;
+        memcpy(slot->text, text, (size_t)n);
+        slot->len = (u8)n;
+        text += n;
+        len -= n;
+    }
+    tick_head.store(head + needed, std::memory_order_release);
+    return 1;
+}
+
+void CONSOLE_DrainTickLines(void)
+{
+    u32 tail = tick_tail.load(std::memory_order_relaxed);
+    const u32 head = tick_head.load(std::memory_order_acquire);
+    struct console_buffer b;
+    b.used = 0;
+    b.written = 0;
+    for (; tail != head; tail++) {
+        const struct tick_slot* slot = &tick_slots[tail % TICK_SLOTS];
+        if (b.used + slot->len > (int)sizeof(b.data))
+            console_flush(&b);
+        memcpy(b.data + b.used, slot->text, slot->len);
+        b.used += slot->len;
+    }
+    console_flush(&b);
+    tick_tail.store(tail, std::memory_order_release);
+}
+
 void tfp_printf(const char* fmt, ...)
 {
     struct console_buffer b;
     b.used = 0;
+    b.written = 0;
     va_list va;
     va_start(va, fmt);
     tfp_format(&b, console_putc, -1, fmt, va);
     va_end(va);
+    if (CLOCK_IsTickContext()) {
+        // A full queue means the main thread is far behind, and a text
+        // longer than the buffer has begun to go out: either way the rest
+        // is written now rather than lost.
+        if (!b.written && queue_tick_text(b.data, b.used))
+            return;
+    } else {
+        CONSOLE_DrainTickLines();
+    }
     console_flush(&b);
 }
 

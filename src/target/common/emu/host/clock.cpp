@@ -154,6 +154,8 @@ void EMU_Exit(int status)
         pthread_join(tick_thread, nullptr);
         tick_running = false;
     }
+    // The tick is stopped: what it printed last goes out before the end.
+    CONSOLE_DrainTickLines();
     fflush(stdout);
     exit(status);
 }
