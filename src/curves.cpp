@@ -105,7 +105,9 @@ static s32 hermite_tangent_w(struct Curve* curve, s32 n, s32 i)
     const s32 d0 = ((p[i] - p[i - 1]) * 1024) / w;
     const s32 d1 = ((p[i + 1] - p[i]) * 1024) / w;
     const s32 m = (d0 + d1) / 2;
-    if (d0 == 0 || d1 == 0 || (d0 > 0) != (d1 > 0))
+    // A flat neighbour or a local extreme keeps the point flat. Zero slopes
+    // are caught by their own tests, so the cap below never sees one.
+    if (d0 == 0 || d1 == 0 || (d0 < 0) != (d1 < 0))
         return 0;
     if (steeper_than_3x(m, d0))
         return 3 * d0;

@@ -179,6 +179,10 @@ s8* MIXER_GetTrim(unsigned i);
 // The active value of trim i on the value scale.
 s32 MIXER_GetTrimValue(int i);
 unsigned MIXER_SourceHasTrim(unsigned src);
+
+// ---- Trim buttons (main thread; mixer_trims.cpp) -----------------------------
+// (Re)registers the trim handler for every trim's pos and neg buttons,
+// whenever they may have changed: a model or template loaded, trims edited.
 void MIXER_RegisterTrimButtons(void);
 // Trim button handler; always consumes the event.
 unsigned MIXER_UpdateTrim(u32 buttons, unsigned flags, void* data);

@@ -160,6 +160,24 @@ TEST(Curves, SmoothPoints)
     });
 }
 
+// A point next to a flat part gets a flat tangent, so the flat part stays
+// exactly flat instead of bulging by the neighbouring slope (a tangent of
+// half the slope would show as 625 off at the middle of the flat segment).
+// On the sloped segment the flat end pulls the curve: 3750, not 5000.
+TEST(Curves, SmoothCurveNextToAFlatSegment)
+{
+    check_table({
+        {"descending into flat: flat part", CURVE_3POINT | SMOOTH, {100, 0, 0}, 5000, 0},
+        {"descending into flat: slope", CURVE_3POINT | SMOOTH, {100, 0, 0}, -5000, 3750},
+        {"rising into flat: flat part", CURVE_3POINT | SMOOTH, {-100, 0, 0}, 5000, 0},
+        {"rising into flat: slope", CURVE_3POINT | SMOOTH, {-100, 0, 0}, -5000, -3750},
+        {"flat into descent: flat part", CURVE_3POINT | SMOOTH, {0, 0, -100}, -5000, 0},
+        {"flat into descent: slope", CURVE_3POINT | SMOOTH, {0, 0, -100}, 5000, -3750},
+        {"flat into rise: flat part", CURVE_3POINT | SMOOTH, {0, 0, 100}, -5000, 0},
+        {"flat into rise: slope", CURVE_3POINT | SMOOTH, {0, 0, 100}, 5000, 3750},
+    });
+}
+
 // Where the point positions fall on whole percents, both interpolations
 // meet the points themselves.
 TEST(Curves, SmoothAndStraightAgreeAtPoints)

@@ -182,6 +182,14 @@ void GUI_PressTextSelect(guiObject_t* obj, u32 button, u8 press_type)
 
 s32 GUI_TextSelectHelper(s32 value, s32 min, s32 max, s8 dir, u32 shortstep, u32 longstep, u8* changed)
 {
+    // Only shown, not stepped: a stored value outside min..max (from a file,
+    // or left by another editor) stays as it is, so that opening a page
+    // never changes the model. The first step by the user brings it in.
+    if (dir == 0) {
+        if (changed)
+            *changed = 0;
+        return value;
+    }
     // Wide enough that a step near the ends of s32 cannot overflow.
     long long b = value;
     if (dir > 0 && value < max)

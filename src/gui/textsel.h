@@ -33,7 +33,8 @@ typedef struct guiTextSelect {
     u8 state;
     enum TextSelectType type;
     u16 fontColor;
-    // dir: -1/+1 short steps, -2/+2 long steps, 0 only asks for the text.
+    // dir: -1/+1 short steps, -2/+2 long steps, 0 only asks for the text
+    // (drawing) and must leave the owner's value as it is.
     const char* (*ValueCB)(guiObject_t* obj, int dir, void* data);
     void (*SelectCB)(guiObject_t* obj, void* data);
     void* cb_data;
@@ -51,4 +52,9 @@ void GUI_DrawTextSelect(guiObject_t* obj);
 // press_type: 0 press, other values long press, -1 release (no coordinates).
 u8 GUI_TouchTextSelect(guiObject_t* obj, const struct touch* coords, s8 press_type);
 void GUI_PressTextSelect(guiObject_t* obj, u32 button, u8 press_type);
+// The stepping routine of value callbacks: dir -1/+1 steps by shortstep,
+// -2/+2 by longstep, never past min or max; a step from outside the range
+// lands inside it. dir 0 returns value unchanged, even outside the range,
+// so a value that is only drawn is never rewritten. *changed (if given)
+// tells whether the result differs from value.
 s32 GUI_TextSelectHelper(s32 value, s32 min, s32 max, s8 dir, u32 shortstep, u32 longstep, u8* changed);

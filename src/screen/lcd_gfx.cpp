@@ -312,84 +312,103 @@ static int seek_to(FILE* fh, u64 offset, int whence)
     return fseek(fh, (long)offset, whence) == 0;
 }
 
-// Height of the image and whether its rows are stored top-down (a negative
-// height field, which some tools write).
-static u32 bmp_height(const u8* header, u8* top_down)
+// Where the fields the images need sit in a BMP file, little-endian.
+enum {
+    BMP_AT_DATA_OFFSET = 10,  // u32: first byte of the pixel rows
+    BMP_AT_WIDTH = 18,        // u32
+    BMP_AT_HEIGHT = 22,       // u32; negative when rows are stored top-down
+    BMP_AT_PLANES = 26,       // u16
+    BMP_AT_BITS = 28,         // u16: bits per pixel
+    BMP_AT_COMPRESSION = 30,  // u32
+    BMP_AT_MASKS = 54,        // four u32 bit masks: red, green, blue, alpha
+    BMP_SIZE_FIELDS_END = 26, // the signature and both sizes lie before this
+};
+
+#define BMP_PLAIN 0
+#define BMP_BITFIELDS 3
+
+// The header fields of one BMP file, decoded once.
+struct bmp_header {
+    u32 data_offset;
+    u32 width;
+    u32 height;   // a magnitude; see top_down
+    u8 top_down;  // the height field was negative, as some tools write
+    u16 planes;
+    u16 bits_per_pixel;
+    u32 compression;
+    u16 masks[4];    // low 16 bits of the red, green, blue and alpha masks
+    u8 transparent;  // bit fields of the 5-5-5 kind with an alpha bit
+};
+
+// 5-5-5 with an alpha bit: the kind whose pixels may be transparent.
+static u8 has_transparent_masks(const struct bmp_header* bmp)
 {
-    u32 raw = get_u32(header + 22);
-    *top_down = (raw & 0x80000000u) != 0;
-    return *top_down ? 0u - raw : raw;
+    return bmp->masks[0] == 0x7C00 && bmp->masks[1] == 0x03E0 && bmp->masks[2] == 0x001F && bmp->masks[3] == 0x8000;
 }
 
-static int is_transparent_masks(const u8* header)
+static u8 has_565_masks(const struct bmp_header* bmp)
 {
-    return get_u16(header + 54) == 0x7C00 && get_u16(header + 58) == 0x03E0 && get_u16(header + 62) == 0x001F
-           && get_u16(header + 66) == 0x8000;
+    return bmp->masks[0] == 0xF800 && bmp->masks[1] == 0x07E0 && bmp->masks[2] == 0x001F;
 }
 
-void LCD_DrawWindowedImageFromFile(u16 x, u16 y, const char* file, s16 w, s16 h, u16 x_off, u16 y_off)
+// Decodes the first BMP_HEADER_SIZE bytes; 0 unless they start with "BM".
+static u8 decode_bmp_header(const u8* buf, struct bmp_header* bmp)
 {
-    if (w == 0 || h == 0)
-        return;
-    FILE* fh = fopen(file, "rb");
-    if (!fh) {
-        tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile: Image not found: %s\n", file);
-        if (w > 0 && h > 0)
-            LCD_FillRect(x, y, (u16)w, (u16)h, 0);
-        return;
-    }
-    u8* buf = row_buffer;
-    if (fread(buf, 1, BMP_HEADER_SIZE, fh) != BMP_HEADER_SIZE || buf[0] != 'B' || buf[1] != 'M') {
+    if (buf[0] != 'B' || buf[1] != 'M')
+        return 0;
+    bmp->data_offset = get_u32(buf + BMP_AT_DATA_OFFSET);
+    bmp->width = get_u32(buf + BMP_AT_WIDTH);
+    const u32 height = get_u32(buf + BMP_AT_HEIGHT);
+    bmp->top_down = (height & 0x80000000u) != 0;
+    bmp->height = bmp->top_down ? 0u - height : height;
+    bmp->planes = get_u16(buf + BMP_AT_PLANES);
+    bmp->bits_per_pixel = get_u16(buf + BMP_AT_BITS);
+    bmp->compression = get_u32(buf + BMP_AT_COMPRESSION);
+    for (unsigned i = 0; i < 4; i++)
+        bmp->masks[i] = get_u16(buf + BMP_AT_MASKS + 4 * i);
+    bmp->transparent = bmp->compression == BMP_BITFIELDS && has_transparent_masks(bmp);
+    return 1;
+}
+
+// Reads and checks the header of an image to be drawn, reporting the first
+// fault found; 1 with `bmp` filled for a drawable file. The header goes
+// through the row buffer, which the rows reuse after it.
+static u8 read_drawable_header(FILE* fh, struct bmp_header* bmp)
+{
+    if (fread(row_buffer, 1, BMP_HEADER_SIZE, fh) != BMP_HEADER_SIZE || !decode_bmp_header(row_buffer, bmp)) {
         tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile: Buffer read issue?\n");
-        fclose(fh);
-        return;
+        return 0;
     }
-    u32 compression = get_u32(buf + 30);
-    if (get_u16(buf + 26) != 1 || get_u16(buf + 28) != 16 || (compression != 0 && compression != 3)) {
+    if (bmp->planes != 1 || bmp->bits_per_pixel != 16
+        || (bmp->compression != BMP_PLAIN && bmp->compression != BMP_BITFIELDS)) {
         tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile: BMP Format not correct\n");
-        fclose(fh);
-        return;
+        return 0;
     }
-    u8 transparent = 0;
-    if (compression == 3) {
-        if (is_transparent_masks(buf)) {
-            transparent = 1;
-        } else if (!(get_u16(buf + 54) == 0xF800 && get_u16(buf + 58) == 0x07E0 && get_u16(buf + 62) == 0x001F)) {
-            tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile: BMP Format not correct second check\n");
-            fclose(fh);
-            return;
-        }
+    if (bmp->compression == BMP_BITFIELDS && !bmp->transparent && !has_565_masks(bmp)) {
+        tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile: BMP Format not correct second check\n");
+        return 0;
     }
-    u32 data_offset = get_u32(buf + 10);
-    u32 img_w = get_u32(buf + 18);
-    u8 top_down;
-    u32 img_h = bmp_height(buf, &top_down);
     // Only bottom-up rows are drawn; a top-down file is not of this format.
-    if (top_down) {
+    if (bmp->top_down) {
         tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile: BMP Format not correct\n");
-        fclose(fh);
-        return;
+        return 0;
     }
-    u32 draw_w = w < 0 ? img_w : (u32)w;
-    u32 draw_h = h < 0 ? img_h : (u32)h;
-    if ((u64)draw_w + x_off > img_w || (u64)draw_h + y_off > img_h) {
-        tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile (%s): Dimensions asked for are out of bounds\n", file);
-        tfp_printf("size: (%d x %d) bounds(%d x %d)\n", (int)img_w, (int)img_h, (int)(draw_w + x_off),
-                   (int)(draw_h + y_off));
-        fclose(fh);
+    return 1;
+}
+
+// Streams the draw_w x draw_h window of the image that starts x_off pixels
+// from its left and y_off from its top to the screen at (x, y), bottom row
+// first as the file stores them. The window lies inside the image; where
+// the file ends early the rows read so far stay drawn.
+static void draw_bmp_rows(FILE* fh, const struct bmp_header* bmp, u16 x, u16 y, u16 x_off, u16 y_off, u32 draw_w,
+                          u32 draw_h)
+{
+    const u64 row_bytes = (u64)bmp->width * 2 + ((bmp->width & 1) ? 2 : 0);
+    const u64 first_row = (u64)bmp->height - y_off - draw_h;  // counted from the bottom
+    const u64 row_skip = row_bytes - (u64)draw_w * 2;
+    if (!seek_to(fh, bmp->data_offset + first_row * row_bytes + (u64)x_off * 2, SEEK_SET))
         return;
-    }
-    if (draw_w == 0 || draw_h == 0) {  // an empty image drawn at full size
-        fclose(fh);
-        return;
-    }
-    u64 row_bytes = (u64)img_w * 2 + ((img_w & 1) ? 2 : 0);
-    u64 first_row = (u64)img_h - y_off - draw_h;
-    u64 row_skip = row_bytes - (u64)draw_w * 2;
-    if (!seek_to(fh, data_offset + first_row * row_bytes + (u64)x_off * 2, SEEK_SET)) {
-        fclose(fh);
-        return;
-    }
+    u8* buf = row_buffer;
     unsigned x1 = (unsigned)x + draw_w - 1, y1 = (unsigned)y + draw_h - 1;
     LCD_DrawStart(x, y, x1, y1, DRAW_SWNE);
     // After a skipped pixel the stream position is stale, so the next drawn
@@ -411,7 +430,7 @@ void LCD_DrawWindowedImageFromFile(u16 x, u16 y, const char* file, s16 w, s16 h,
             }
             for (u32 i = 0; i < n; i++) {
                 u16 v = get_u16(buf + 2 * i);
-                if (transparent) {
+                if (bmp->transparent) {
                     if (!(v & 0x8000)) {
                         place_next = 1;
                         row_had_gap = 1;
@@ -436,6 +455,31 @@ void LCD_DrawWindowedImageFromFile(u16 x, u16 y, const char* file, s16 w, s16 h,
             place_next = 1;
     }
     LCD_DrawStop();
+}
+
+void LCD_DrawWindowedImageFromFile(u16 x, u16 y, const char* file, s16 w, s16 h, u16 x_off, u16 y_off)
+{
+    if (w == 0 || h == 0)
+        return;
+    FILE* fh = fopen(file, "rb");
+    if (!fh) {
+        tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile: Image not found: %s\n", file);
+        if (w > 0 && h > 0)
+            LCD_FillRect(x, y, (u16)w, (u16)h, 0);
+        return;
+    }
+    struct bmp_header bmp;
+    if (read_drawable_header(fh, &bmp)) {
+        const u32 draw_w = w < 0 ? bmp.width : (u32)w;
+        const u32 draw_h = h < 0 ? bmp.height : (u32)h;
+        if ((u64)draw_w + x_off > bmp.width || (u64)draw_h + y_off > bmp.height) {
+            tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile (%s): Dimensions asked for are out of bounds\n", file);
+            tfp_printf("size: (%d x %d) bounds(%d x %d)\n", (int)bmp.width, (int)bmp.height, (int)(draw_w + x_off),
+                       (int)(draw_h + y_off));
+        } else if (draw_w != 0 && draw_h != 0) {  // an empty image drawn at full size shows nothing
+            draw_bmp_rows(fh, &bmp, x, y, x_off, y_off, draw_w, draw_h);
+        }
+    }
     fclose(fh);
 }
 
@@ -448,16 +492,18 @@ u8 LCD_ImageDimensions(const char* file, u16* w, u16* h)
         tfp_printf("DEBUG: LCD_ImageDimensions: File %s not found\n", file);
         return 0;
     }
-    u8 buf[26];
-    size_t got = fread(buf, 1, sizeof(buf), fh);
+    // The sizes are all that is needed, so a file cut short after them
+    // still answers; the fields beyond decode from the zeroed rest.
+    u8 buf[BMP_HEADER_SIZE] = {};
+    size_t got = fread(buf, 1, BMP_SIZE_FIELDS_END, fh);
     fclose(fh);
-    if (got != sizeof(buf) || buf[0] != 'B' || buf[1] != 'M') {
+    struct bmp_header bmp;
+    if (got != BMP_SIZE_FIELDS_END || !decode_bmp_header(buf, &bmp)) {
         tfp_printf("DEBUG: LCD_ImageDimensions: Buffer read issue?\n");
         return 0;
     }
-    u8 top_down;
-    *w = get_u16(buf + 18);
-    *h = (u16)bmp_height(buf, &top_down);
+    *w = (u16)bmp.width;
+    *h = (u16)bmp.height;
     return 1;
 }
 
@@ -469,11 +515,12 @@ u8 LCD_ImageIsTransparent(const char* file)
     u8 buf[BMP_HEADER_SIZE];
     size_t got = fread(buf, 1, sizeof(buf), fh);
     fclose(fh);
-    if (got != sizeof(buf) || buf[0] != 'B' || buf[1] != 'M') {
+    struct bmp_header bmp;
+    if (got != sizeof(buf) || !decode_bmp_header(buf, &bmp)) {
         tfp_printf("DEBUG: LCD_ImageIsTransparent: Buffer read issue?\n");
         return 0;
     }
-    return get_u32(buf + 30) == 3 && is_transparent_masks(buf);
+    return bmp.transparent;
 }
 
 // ---- Run-length-encoded logo -------------------------------------------------
