@@ -13,6 +13,7 @@
 #include "options.h"
 #include "emu.h"
 #include "scheduler.h"
+#include "sound.h"
 
 #define FIRST_TICK_NS 100000000L  // 100 ms
 #define TICK_NS 1000000L          // 1 ms
@@ -159,6 +160,9 @@ void EMU_Exit(int status)
         pthread_join(tick_thread, nullptr);
         tick_running = false;
     }
+    // An exit in the first moments must not pull the audio library away
+    // from under the thread still opening it.
+    SOUND_WaitReady();
     // The tick is stopped: what it printed last goes out before the end.
     CONSOLE_DrainTickLines();
     fflush(stdout);
