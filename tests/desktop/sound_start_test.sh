@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window's sound start says what it found in one line of its own and
 # nothing from the audio libraries, with a recording device and with no
-# audio set up at all (on a machine without a sound card: silence).
+# audio set up at all (on a machine without a sound card: silence). A
+# plain `kill` while the sound is still starting ends it as the power key
+# does, and leaves nothing behind that would block the next start.
 #
 # Usage: sound_start_test.sh BUILD_DIR
 . "$(dirname "$0")/xvfb_lib.sh" "$1" Xvfb xdotool xwininfo
@@ -40,4 +42,17 @@ if ! grep -q '^sound: no output device' "$run/console.txt"; then
     grep -q '^sound: .* (ALSA)$' "$run/console.txt" || fail "device: $(grep '^sound: ' "$run/console.txt")"
 fi
 
-echo "sound start: 2 runs passed"
+# Killed as soon as the window shows, ten times over: each ends by itself
+# with status 0, and the next start still gets its sound line.
+for i in $(seq 10); do
+    new_run "kill$i"
+    start_velmora "kill$i" HOME="$run"
+    kill -TERM "$app_pid"
+    wait_exit "kill$i" "after SIGTERM"
+done
+new_run after
+start_velmora after HOME="$run"
+power_off after
+check_run after
+
+echo "sound start: 13 runs passed"

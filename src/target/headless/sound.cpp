@@ -27,7 +27,7 @@ void HEADLESS_SoundClear(void) { sound_count = 0; }
 
 void SOUND_Init(void) { log_call(HSOUND_INIT, 0, 0, 0, nullptr); }
 
-void SOUND_WaitReady(void) {}
+int SOUND_WaitReady(void) { return 1; }
 
 void SOUND_SetFrequency(unsigned freq, unsigned volume)
 {

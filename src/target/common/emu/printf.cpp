@@ -215,6 +215,9 @@ static std::atomic_flag draining = ATOMIC_FLAG_INIT;
 
 void CONSOLE_DrainTickLines(void)
 {
+    // The common case, on every main-loop pass: nothing queued.
+    if (tick_head.load(std::memory_order_acquire) == tick_tail.load(std::memory_order_relaxed))
+        return;
     if (draining.test_and_set(std::memory_order_acquire))
         return;
     u32 tail = tick_tail.load(std::memory_order_relaxed);

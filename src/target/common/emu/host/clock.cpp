@@ -162,9 +162,14 @@ void EMU_Exit(int status)
     }
     // An exit in the first moments must not pull the audio library away
     // from under the thread still opening it.
-    SOUND_WaitReady();
+    const int sound_settled = SOUND_WaitReady();
     // The tick is stopped: what it printed last goes out before the end.
     CONSOLE_DrainTickLines();
     fflush(stdout);
+    if (!sound_settled) {
+        // The libraries' own exit handlers would wait on the same lock.
+        fprintf(stderr, "sound: the audio library never answered; leaving without it\n");
+        _exit(status);
+    }
     exit(status);
 }

@@ -2,6 +2,7 @@
 // tone output.
 #include <iterator>
 
+#include "emu.h"
 #include "main.h"
 #include "options.h"
 
@@ -27,6 +28,7 @@ static const char key_map[] =
 
 int main(int argc, char** argv)
 {
+    EMU_HandleStopSignals();
     EMU_ParseCommandLine(argc, argv,
                          "The transmitter in a window: its LCD, its inputs and channels, the keyboard as its panel.",
                          window_options, std::size(window_options), key_map);

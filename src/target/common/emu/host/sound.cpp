@@ -5,6 +5,7 @@
 #include <portaudio.h>
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 #include <cstdio>
 #include <mutex>
@@ -26,6 +27,7 @@ static bool early_tone;    // under start_lock
 static unsigned early_msec;
 static u16 (*early_next_note)(void);
 static pthread_t opener;
+#define SOUND_OPEN_WAIT_S 2
 static bool opener_started;
 
 // PortAudio starts its audio thread inside these calls. The tick parks
@@ -124,12 +126,20 @@ void SOUND_Init(void)
         open_output(nullptr);
 }
 
-void SOUND_WaitReady(void)
+int SOUND_WaitReady(void)
 {
-    if (opener_started) {
-        pthread_join(opener, nullptr);
-        opener_started = false;
-    }
+    if (!opener_started)
+        return 1;
+    // The audio libraries can block for good: a process killed inside the
+    // sound server's client set-up leaves its shared lock taken for every
+    // later client on the machine. Nobody waits on that forever.
+    struct timespec until;
+    clock_gettime(CLOCK_REALTIME, &until);
+    until.tv_sec += SOUND_OPEN_WAIT_S;
+    if (pthread_timedjoin_np(opener, nullptr, &until) != 0)
+        return 0;
+    opener_started = false;
+    return 1;
 }
 
 void SOUND_SetFrequency(unsigned freq, unsigned volume) { SOUND_BuildTable(freq, volume); }
