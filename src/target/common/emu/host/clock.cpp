@@ -14,6 +14,7 @@
 #include "emu.h"
 #include "scheduler.h"
 #include "sound.h"
+#include "spi_trace.h"
 
 #define FIRST_TICK_NS 100000000L  // 100 ms
 #define TICK_NS 1000000L          // 1 ms
@@ -163,8 +164,10 @@ void EMU_Exit(int status)
     // An exit in the first moments must not pull the audio library away
     // from under the thread still opening it.
     const int sound_settled = SOUND_WaitReady();
-    // The tick is stopped: what it printed last goes out before the end.
+    // The tick is stopped: what it printed and traced last goes out before
+    // the end.
     CONSOLE_DrainTickLines();
+    EMU_SpiTraceClose();
     fflush(stdout);
     if (!sound_settled) {
         // The libraries' own exit handlers would wait on the same lock.

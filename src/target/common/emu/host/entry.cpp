@@ -5,8 +5,24 @@
 #include "emu.h"
 #include "main.h"
 #include "options.h"
+#include "screenshot.h"
+#include "spi_trace.h"
 
-static const struct EmuOption window_options[] = {EMU_FilesystemOption, EMU_ClockStartOption};
+static bool apply_spi_trace(const char* value, const char** why)
+{
+    if (!EMU_SpiTraceOpen(value)) {
+        *why = "cannot be written";
+        return false;
+    }
+    return true;
+}
+
+static const struct EmuOption window_options[] = {
+    EMU_FilesystemOption,
+    EMU_ClockStartOption,
+    {"--spi-trace", "FILE", "write every transfer on the emulated radio bus to FILE as \"spi MODULE MS HEX...\" lines",
+     apply_spi_trace},
+};
 
 static const char key_map[] =
     "Keys of the window:\n"
@@ -24,11 +40,13 @@ static const char key_map[] =
     "  z                     next position of FMODE\n"
     "  c                     next position of SW A\n"
     "  v                     next position of SW B\n"
-    "  ' or \\                switch the power off\n";
+    "  ' or \\                switch the power off\n"
+    "  F12                   save the LCD as velmora-N.png in the working directory\n";
 
 int main(int argc, char** argv)
 {
     EMU_HandleStopSignals();
+    EMU_RememberStartDir();
     EMU_ParseCommandLine(argc, argv,
                          "The transmitter in a window: its LCD, its inputs and channels, the keyboard as its panel.",
                          window_options, std::size(window_options), key_map);

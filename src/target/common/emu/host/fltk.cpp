@@ -16,6 +16,8 @@
 #include "target.h"
 #include "emu.h"
 #include "panel.h"
+#include "screenshot.h"
+#include "spi_trace.h"
 #include "inputs.h"
 #include "keys.h"
 #include "mixer.h"
@@ -90,6 +92,10 @@ int mywin::handle(int event)
     case FL_UNFOCUS:
         return 1;  // accepting focus is what routes the keyboard here
     case FL_KEYDOWN:
+        if (Fl::event_key() == FL_F + 12) {
+            EMU_Screenshot();
+            return 1;
+        }
         redraw();
         // Every key is consumed: unhandled ones would otherwise become
         // shortcuts, and Escape would close the window.
@@ -254,6 +260,7 @@ void EMU_ProcessEvents(void)
     checked = true;
     last_ms = now;
     Fl::check();
+    EMU_SpiTraceFlush();
 }
 
 void EMU_RedrawLcd(void)
