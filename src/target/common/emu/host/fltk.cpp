@@ -78,14 +78,53 @@ static int released_text(int key)
     return key < 128 ? key : 0;
 }
 
+// The stick read-out the mouse holds (0..NUM_STICKS-1), or -1. Pressing
+// on a stick's field sets that stick at the pointer, finer than the keys
+// can: -100 % at the field's left edge to +100 % at its right edge;
+// dragging follows the pointer, a double click centres the stick.
+static int held_stick = -1;
+
+static int stick_under_pointer(void)
+{
+    for (int i = 0; i < NUM_STICKS; i++)
+        if (gui.raw[i] && Fl::event_inside((Fl_Widget*)gui.raw[i]))
+            return i;
+    return -1;
+}
+
+static void set_stick_at_pointer(int stick)
+{
+    const Fl_Widget* field = (const Fl_Widget*)gui.raw[stick];
+    const int span = field->w() > 1 ? field->w() - 1 : 1;
+    const int offset = clamp(Fl::event_x() - field->x(), 0, span);
+    // Rounded to the nearest hundredth of a percent.
+    const s32 value = (offset * 20000 + span / 2) / span - 10000;
+    EMU_SetInput(stick + 1, (s16)value);
+}
+
 int mywin::handle(int event)
 {
     switch (event) {
     case FL_PUSH:
+        held_stick = stick_under_pointer();
+        if (held_stick >= 0) {
+            if (Fl::event_clicks())
+                EMU_SetInput(held_stick + 1, 0);
+            else
+                set_stick_at_pointer(held_stick);
+            return 1;
+        }
+        set_pen(Fl::event_x(), Fl::event_y());
+        return 1;
     case FL_DRAG:
+        if (held_stick >= 0) {
+            set_stick_at_pointer(held_stick);
+            return 1;
+        }
         set_pen(Fl::event_x(), Fl::event_y());
         return 1;
     case FL_RELEASE:
+        held_stick = -1;
         gui.mouse = 0;
         return 1;
     case FL_FOCUS:
