@@ -12,6 +12,7 @@
 #include "misc.h"
 #include "config/tx.h"
 #include "options.h"
+#include "emu.h"
 
 #define FS_ROOT "filesystem/deri7z"
 #define FS_NAME_MAX 12  // 8.3 names of the transmitter's file system
@@ -36,6 +37,9 @@ volatile u8 ppmin_num_channels;
 // The file system's folder: FS_ROOT below the working directory, or below
 // the folder the command line names.
 static char fs_root[PATH_MAX] = FS_ROOT;
+static bool mounted;
+
+bool EMU_FilesystemMounted(void) { return mounted; }
 
 bool EMU_SetFilesystemParent(const char* dir)
 {
@@ -47,8 +51,10 @@ int FS_Mount(void* FAT, const char* drive)
 {
     (void)FAT;
     (void)drive;
-    if (chdir(fs_root) == 0)
+    if (chdir(fs_root) == 0) {
+        mounted = true;
         return 1;
+    }
     // Start-up may ask twice (before and after the USB screen): say it once.
     static bool reported;
     if (!reported)

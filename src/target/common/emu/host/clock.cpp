@@ -13,6 +13,7 @@
 #include "options.h"
 #include "emu.h"
 #include "scheduler.h"
+#include "panel_file.h"
 #include "sound.h"
 #include "spi_trace.h"
 
@@ -161,6 +162,7 @@ void EMU_Exit(int status)
         pthread_join(tick_thread, nullptr);
         tick_running = false;
     }
+    EMU_SavePanel();
     // An exit in the first moments must not pull the audio library away
     // from under the thread still opening it.
     const int sound_settled = SOUND_WaitReady();

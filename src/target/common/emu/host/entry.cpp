@@ -5,6 +5,7 @@
 #include "emu.h"
 #include "main.h"
 #include "options.h"
+#include "panel_file.h"
 #include "screenshot.h"
 #include "spi_trace.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
 {
     EMU_HandleStopSignals();
     EMU_RememberStartDir();
+    EMU_RememberPanel();
     EMU_ParseCommandLine(argc, argv,
                          "The transmitter in a window: its LCD, its inputs and channels, the keyboard as its panel.",
                          window_options, std::size(window_options), key_map);
