@@ -157,8 +157,12 @@ static void perform_and_leave(void)
 {
     const int ok = perform();
     leave();
-    if (!ok)
+    if (!ok) {
+        // The page comes back first: a dialog draws only itself over
+        // what the screen showed.
+        GUI_RefreshScreen();
         PAGE_ShowWarning(nullptr, "Model could not\nbe saved!");
+    }
 }
 
 // ---- The list ---------------------------------------------------------------------
