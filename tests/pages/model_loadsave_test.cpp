@@ -288,6 +288,30 @@ TEST_F(LoadSave, LayoutListFrame)
     page_test::expect_frame("model_layout_list");
 }
 
+// "Reset" in the File row: the default model in the current slot, saved,
+// and every row showing it.
+TEST_F(LoadSave, ResetGivesTheDefaultModel)
+{
+    ASSERT_EQ(Model.fixed_id, 123456u);
+    auto selected_text = [] {
+        guiObject_t* obj = GUI_GetSelected();
+        if (!obj || obj->Type != TextSelect)
+            return std::string();
+        guiTextSelect_t* ts = (guiTextSelect_t*)obj;
+        return std::string(ts->ValueCB(obj, 0, ts->cb_data));
+    };
+    for (int i = 0; i < 20 && selected_text() != "Load..."; i++)
+        tap(BUT_UP);
+    taps(BUT_RIGHT, 3);
+    ASSERT_EQ(selected_text(), "Reset");
+    tap(BUT_ENTER);
+    EXPECT_STREQ(Model.name, "Model1");
+    EXPECT_EQ(Model.fixed_id, 0u);
+    EXPECT_EQ(Model.protocol, PROTOCOL_FLYSKY);
+    EXPECT_NE(read_file("models/model1.ini").find("name=Model1\n"), std::string::npos);
+    EXPECT_STREQ(pagemem.u.model_page.fixed_id, "None");
+}
+
 TEST_F(LoadSave, IconChooser)
 {
     ASSERT_STREQ(Model.icon, "modelico/plane.bmp");

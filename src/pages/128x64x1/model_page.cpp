@@ -99,6 +99,8 @@ static void shorten_to_fit(char* text, u16 width)
     }
 }
 
+static void show_fixed_id(void);
+
 // ---- File -----------------------------------------------------------------------
 
 static const char* file_cb(guiObject_t*, int dir, void*)
@@ -119,6 +121,9 @@ static void file_press_cb(guiObject_t*, void*)
         CONFIG_SaveModelIfNeeded();
         // The reset left the protocol stopped; the fresh model's one runs.
         PROTOCOL_Init(0);
+        // What the rows keep of the model they showed.
+        mp->last_txpower = (u8)Model.tx_power;
+        show_fixed_id();
         GUI_RedrawAllObjects();
         break;
     }
