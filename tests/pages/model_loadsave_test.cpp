@@ -276,6 +276,12 @@ TEST_F(LoadSave, LayoutListAndLoad)
     EXPECT_TRUE(ELEM_USED(&Model.pagecfg2.elem[0]));
     EXPECT_FALSE(ELEM_USED(&Model.pagecfg2.elem[1]));
     EXPECT_STREQ(Model.name, "Plane");
+    // Saved, the model's screen section is that layout's.
+    ASSERT_TRUE(CONFIG_SaveModelIfNeeded());
+    const std::string file = read_file("models/model1.ini");
+    const size_t section = file.find("[gui-128x64]\n");
+    ASSERT_NE(section, std::string::npos) << file;
+    EXPECT_EQ(file.substr(section), "[gui-128x64]\nBattery=10,10\n");
 }
 
 TEST_F(LoadSave, LayoutListFrame)
