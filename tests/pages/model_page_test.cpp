@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/model.h"
+#include "inputs.h"
 #include "mixer.h"
 #include "pages/128x64x1/model_page.h"
 #include "pages/128x64x1/page_storage.h"
@@ -443,6 +444,18 @@ TEST_F(ModelPage, TrainerScreen)
     EXPECT_EQ(object_text(GUI_GetSelected()), "Ch1");
     tap(BUT_EXIT);
     EXPECT_EQ(row_label(), "PPM In");
+
+    // In "Stick" mode an input mapped to nothing shows as no source and
+    // steps from there to the first.
+    Model.num_ppmin = (PPM_IN_TRAIN2 << 6) | 8;
+    tap(BUT_ENTER);
+    EXPECT_EQ(header(), "Trainer Cfg (Stick)");
+    taps(BUT_DOWN, 7);
+    Model.ppm_map[4] = -1;
+    EXPECT_EQ(object_text(GUI_GetSelected()), "None");
+    tap(BUT_RIGHT);
+    EXPECT_EQ(Model.ppm_map[4], INP_AILERON);
+    tap(BUT_EXIT);
 
     Model.num_ppmin = (PPM_IN_SOURCE << 6) | 3;
     tap(BUT_ENTER);

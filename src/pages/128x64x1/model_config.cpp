@@ -230,9 +230,12 @@ static const char* ppm_map_value(int index, int dir)
 {
     s8* entry = &Model.ppm_map[index];
     if (ppmin_mode() == PPM_IN_TRAIN2) {
+        // -1, an input mapped to nothing, is the source "None" here; as a
+        // byte it would name an inverted source past the last one.
+        const int src = *entry < 0 ? 0 : *entry;
         if (dir)
-            *entry = (s8)INPUT_SelectAbbrevSource(*entry, dir);
-        return INPUT_SourceNameAbbrevSwitch(tempstring, (u8)*entry);
+            *entry = (s8)INPUT_SelectAbbrevSource(src, dir);
+        return INPUT_SourceNameAbbrevSwitch(tempstring, (unsigned)(*entry < 0 ? 0 : *entry));
     }
     // A channel the model no longer has counts as none.
     const int current = *entry >= Model.num_channels ? -1 : *entry;
