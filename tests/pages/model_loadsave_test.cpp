@@ -236,6 +236,22 @@ TEST_F(LoadSave, CopyToANewSlot)
     EXPECT_EQ(highlighted(), "11: Copied");
 }
 
+// A copy that cannot be written is not read back: the model stays as it
+// is in memory, in its own slot, and the dialog says it was not saved.
+TEST_F(LoadSave, FailedCopyKeepsTheModel)
+{
+    strcpy(Model.name, "Copied");
+    show(SAVE_MODEL);
+    taps(BUT_DOWN, listbox()->item_count);
+    EMU_FailSavesAfter(10);
+    tap(BUT_ENTER);
+    EMU_FailSavesAfter(-1);
+    EXPECT_FALSE(fs::exists("models/model11.ini"));
+    EXPECT_EQ(CONFIG_GetCurrentModel(), 1);
+    EXPECT_STREQ(Model.name, "Copied");
+    EXPECT_NE(objDIALOG, nullptr);
+}
+
 TEST_F(LoadSave, TemplateReplacesTheMixers)
 {
     keep_only("template", {"vtail.ini"});
