@@ -218,6 +218,8 @@ TEST_F(ModelPage, FixedIdKeyboard)
     tap(BUT_ENTER);
     ASSERT_TRUE(keyboard_open());
     EXPECT_STREQ(gui_objs.u.modelpage.keyboard.text, "1234");
+    run(200);
+    page_test::expect_frame("model_fixed_id_keyboard");
     tap(BUT_EXIT);
     EXPECT_EQ(Model.fixed_id, 1234u);
     // Typed on: 1234 then 1 and DONE.
@@ -461,6 +463,8 @@ TEST_F(ModelPage, TrainerScreen)
     tap(BUT_ENTER);
     EXPECT_EQ(header(), "PPMIn Cfg (Extend)");
     EXPECT_EQ(gui_objs.u.modelcfg.scrollable.item_count, 3);
+    run(200);
+    page_test::expect_frame("model_trainer_extend");
 }
 
 TEST_F(ModelPage, SwashScreen)
