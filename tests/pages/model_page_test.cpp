@@ -9,6 +9,7 @@
 
 #include "config/model.h"
 #include "inputs.h"
+#include "misc.h"
 #include "mixer.h"
 #include "pages/128x64x1/model_page.h"
 #include "pages/128x64x1/page_storage.h"
@@ -199,6 +200,8 @@ TEST_F(ModelPage, NameKeyboardCancelKeepsDoneStores)
 
     tap(BUT_ENTER);
     tap(BUT_ENTER);  // "q"
+    // A dialog opening meanwhile formats its text in the shared buffer.
+    strcpy(tempstring, "Binding...");
     tap(BUT_UP);     // symbols key
     tap(BUT_LEFT);   // DONE
     tap(BUT_ENTER);

@@ -144,7 +144,7 @@ static void name_done_cb(guiObject_t*, void*)
     if (callback_result) {
         // Zero-filled: the record is checksummed whole.
         memset(Model.name, 0, sizeof(Model.name));
-        strlcpy(Model.name, tempstring, sizeof(Model.name));
+        strlcpy(Model.name, mp->edit_text, sizeof(Model.name));
         CONFIG_SaveModelIfNeeded();
     }
     PAGE_ModelInit(-1);
@@ -155,12 +155,12 @@ static void name_press_cb(guiObject_t*, const void*)
     remember_position();
     PAGE_SetModal(1);
     PAGE_RemoveAllObjects();
-    strlcpy(tempstring, Model.name, sizeof(tempstring));
     // A name read from a file may be longer than one may type: it is
     // edited from its first NAME_KEYBOARD_LEN characters.
-    tempstring[NAME_KEYBOARD_LEN] = '\0';
+    static_assert(NAME_KEYBOARD_LEN < sizeof(mp->edit_text), "the name keyboard's text does not fit");
+    strlcpy(mp->edit_text, Model.name, NAME_KEYBOARD_LEN + 1);
     callback_result = 1;
-    GUI_CreateKeyboard(&gui->keyboard, KEYBOARD_ALPHA, tempstring, NAME_KEYBOARD_LEN, name_done_cb,
+    GUI_CreateKeyboard(&gui->keyboard, KEYBOARD_ALPHA, mp->edit_text, NAME_KEYBOARD_LEN, name_done_cb,
                        &callback_result);
 }
 
@@ -348,12 +348,13 @@ static void fixed_id_done_cb(guiObject_t*, void*);
 static void open_id_keyboard(void)
 {
     callback_result = 1;
-    GUI_CreateKeyboard(&gui->keyboard, KEYBOARD_NUM, tempstring, FIXED_ID_MAX, fixed_id_done_cb, &callback_result);
+    GUI_CreateKeyboard(&gui->keyboard, KEYBOARD_NUM, mp->edit_text, FIXED_ID_MAX, fixed_id_done_cb,
+                       &callback_result);
 }
 
 static void fixed_id_done_cb(guiObject_t*, void*)
 {
-    if (callback_result && strlen(tempstring) > FIXED_ID_DIGITS) {
+    if (callback_result && strlen(mp->edit_text) > FIXED_ID_DIGITS) {
         // Longer than an ID may be: the keyboard stays, as it was, until
         // the text is shortened or the edit abandoned.
         const guiKeyboard_t kb = gui->keyboard;
@@ -368,7 +369,7 @@ static void fixed_id_done_cb(guiObject_t*, void*)
     }
     GUI_RemoveObj(&gui->keyboard.header);
     if (callback_result)
-        Model.fixed_id = (u32)exact_atoi(tempstring);
+        Model.fixed_id = (u32)exact_atoi(mp->edit_text);
     PAGE_ModelInit(-1);
 }
 
@@ -376,14 +377,15 @@ static void fixed_id_press_cb(guiObject_t*, const void*)
 {
     remember_position();
     PAGE_SetModal(1);
+    static_assert(sizeof(mp->fixed_id) <= sizeof(mp->edit_text), "an ID does not fit the keyboard's text");
     if (Model.fixed_id) {
-        strlcpy(tempstring, mp->fixed_id, sizeof(tempstring));
+        strlcpy(mp->edit_text, mp->fixed_id, sizeof(mp->edit_text));
     } else {
         const u32 id = PROTOCOL_CurrentID();
         if (id)
-            tfp_snprintf(tempstring, sizeof(tempstring), "%u", (unsigned)id);
+            tfp_snprintf(mp->edit_text, sizeof(mp->edit_text), "%u", (unsigned)id);
         else
-            tempstring[0] = '\0';
+            mp->edit_text[0] = '\0';
     }
     PAGE_RemoveAllObjects();
     open_id_keyboard();

@@ -60,6 +60,9 @@ struct model_page {
     char fixed_id[MODELPAGE_ID_TEXT_LEN];
     u8 file_state;  // the "File" row's operation; the load screen: layout files
     u8 last_txpower;
+    // The text on the keyboard: the name, or the fixed ID in decimal. The
+    // page's own, as dialogs opening meanwhile reformat tempstring.
+    char edit_text[MODEL_NAME_LEN];
     // The load / save screen.
     s16 selected;  // the chosen entry, from 1; 0 for none (layouts and models may pass 127)
     char iconstr[MODEL_ICON_LEN];
