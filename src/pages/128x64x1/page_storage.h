@@ -8,6 +8,7 @@
 #include "pages/128x64x1/about.h"
 #include "pages/128x64x1/menus.h"
 #include "pages/128x64x1/mixer_page.h"
+#include "pages/128x64x1/model_page.h"
 #include "pages/128x64x1/page_placeholders.h"
 #include "pages/128x64x1/splash.h"
 
@@ -20,6 +21,9 @@ struct gui_objs {
         struct menu_objs menu;
         struct splash_objs splash;
         struct about_objs about;
+        struct modelpage_objs modelpage;
+        struct modelcfg_objs modelcfg;
+        struct modelload_objs modelload;
     } u;
 };
 extern struct gui_objs gui_objs;
@@ -29,6 +33,7 @@ struct pagemem {
     union {
         struct menu_page menu_page;
         struct mixer_page mixer_page;
+        struct model_page model_page;
     } u;
 };
 extern struct pagemem pagemem;

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# A new pilot in the desktop window renames the first model on the
+# on-screen keyboard and loads another one from the model setup page:
+# main menu, model menu, "Model setup", the name row, " 2" typed after
+# "Plane", DONE, then "Load..." and model 3. Each screen is read back from
+# the window's LCD and compared pixel for pixel with what the headless
+# runner draws after the same keys; after power-off model 1's file has the
+# new name and tx.ini names model 3.
+#
+# Usage: model_setup_test.sh BUILD_DIR
+# With MODEL_SETUP_SHOTS=DIR each screen passed is kept there as a PNG.
+set -u
+. "$(dirname "$0")/xvfb_lib.sh" "$1" Xvfb xdotool xwininfo import convert
+start_xvfb
+
+fresh_fs() {
+    mkdir -p "$1"
+    cp -r "$build/filesystem" "$1/"
+    printf 'mode=2\nsplash_delay=10\n' >"$1/filesystem/deri7z/tx.ini"
+}
+
+# The window's LCD as the 64 rows of an LCD frame (see pages_walk_test.sh).
+shown_rows() {
+    import -window root "$work/screen.png" 2>/dev/null || return 1
+    convert "$work/screen.png" -crop "256x128+$win_x+$((win_y + 56))" +repage -sample 50% \
+        -colorspace gray -threshold 30% -compress none pbm:- 2>/dev/null | frame_rows
+}
+frame_rows() { sed 's/#.*//' | tr -d ' \t\r' | tr -d '\n' | sed 's/^P112864//' | fold -w 128; }
+shows() { [ "$(shown_rows)" = "$(frame_rows <"$1")" ]; }
+expect_screen() {
+    if ! wait_until 100 shows "$2"; then
+        { echo P1; echo 128 64; shown_rows; } >"$work/$1.actual.pbm"
+        fail "$1: the LCD does not show $(basename "$2") (what it shows: $work/$1.actual.pbm)"
+    fi
+    if [ -n "${MODEL_SETUP_SHOTS:-}" ]; then
+        mkdir -p "$MODEL_SETUP_SHOTS"
+        cp "$work/screen.png" "$MODEL_SETUP_SHOTS/$(echo "$1" | tr ' ,' '__').png"
+    fi
+}
+key() {
+    xdotool key "$1"
+    sleep 0.2
+}
+
+# The steps, each a list of buttons and the name of the screen after it.
+# Buttons are the runner's names; the window takes the keys beside them.
+steps=(
+    "main:"
+    "setup:Enter Enter Enter"
+    "keyboard:Down Enter"
+    "typed:Up Right Enter Left Enter Up Up Up Right Enter"
+    "renamed:Down Down Down Right Enter"
+    "load_list:Up Enter"
+    "loaded:Down Down Enter"
+    "main3:Exit Exit Exit"
+)
+xkey() {
+    case $1 in
+    Enter) echo Return ;;
+    Exit) echo Escape ;;
+    *) echo "$1" ;;
+    esac
+}
+
+# --- What the headless runner draws after the same buttons --------------
+ref=$work/reference
+fresh_fs "$ref"
+{
+    echo "wait 2000"
+    for step in "${steps[@]}"; do
+        for b in ${step#*:}; do echo "tap $b"; done
+        echo "wait 300"
+        echo "lcd $ref/${step%%:*}.pbm"
+    done
+    echo quit
+} | (cd "$ref" && "$build/velmora-headless" >"$ref/console.txt" 2>&1)
+for step in "${steps[@]}"; do
+    [ -s "$ref/${step%%:*}.pbm" ] || fail "the headless runner drew no ${step%%:*} frame"
+done
+
+# --- The same in the window --------------------------------------------------
+new_run window
+printf 'mode=2\nsplash_delay=10\n' >"$fsroot/tx.ini"
+start_velmora window
+for step in "${steps[@]}"; do
+    for b in ${step#*:}; do key "$(xkey "$b")"; done
+    expect_screen "${step%%:*}" "$ref/${step%%:*}.pbm"
+done
+power_off window
+
+grep -qx "name=Plane 2" "$fsroot/models/model1.ini" || fail "model1.ini: $(grep '^name' "$fsroot/models/model1.ini")"
+grep -qx "current_model=3" "$fsroot/tx.ini" || fail "tx.ini: $(grep current_model "$fsroot/tx.ini")"
+echo "model_setup: all checks passed"
