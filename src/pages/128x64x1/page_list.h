@@ -27,13 +27,13 @@
 #define PAGE_LIST(PAGE)                                                                                         \
     PAGE(0, MAIN, "Main page", Main, INIT_ONLY, MIXER_ALL, NO_MENU)                                             \
     PAGE(1, MENU, "", Menu, WITH_EXIT, MIXER_ALL, NO_MENU)                                                      \
-    PAGE(2, REVERSE, "Reverse", Placeholder, INIT_ONLY, MIXER_STANDARD,                                         \
+    PAGE(2, REVERSE, "Reverse", Reverse, INIT_ONLY, MIXER_STANDARD,                                             \
          MENU(SUB, MODEL, 3, MIXER_STANDARD, POS_NONE))                                                        \
     PAGE(3, DREXP, "D/R & Exp", Placeholder, INIT_ONLY, MIXER_STANDARD,                                         \
          MENU(SUB, MODEL, 4, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(4, SUBTRIM, "Subtrim", Placeholder, INIT_ONLY, MIXER_STANDARD,                                         \
+    PAGE(4, SUBTRIM, "Subtrim", Subtrim, INIT_ONLY, MIXER_STANDARD,                                             \
          MENU(SUB, MODEL, 5, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(5, TRAVELADJ, "Travel adjust", Placeholder, INIT_ONLY, MIXER_STANDARD,                                 \
+    PAGE(5, TRAVELADJ, "Travel adjust", TravelAdj, WITH_EXIT, MIXER_STANDARD,                                   \
          MENU(SUB, MODEL, 6, MIXER_STANDARD, POS_NONE))                                                        \
     PAGE(6, THROCURVES, "Throttle curves", Placeholder, INIT_ONLY, MIXER_STANDARD,                              \
          MENU(SUB, MODEL, 7, MIXER_STANDARD, POS_NONE))                                                        \
@@ -45,7 +45,7 @@
          MENU(SUB, MODEL, 10, MIXER_STANDARD, POS_NONE))                                                       \
     PAGE(10, SWASH, "Swash", Placeholder, INIT_ONLY, MIXER_STANDARD,                                            \
          MENU(SUB, MODEL, 11, MIXER_STANDARD, POS_NONE))                                                       \
-    PAGE(11, FAILSAFE, "Fail-safe", Placeholder, INIT_ONLY, MIXER_STANDARD,                                     \
+    PAGE(11, FAILSAFE, "Fail-safe", FailSafe, INIT_ONLY, MIXER_STANDARD,                                        \
          MENU(SUB, MODEL, 12, MIXER_STANDARD, POS_NONE))                                                       \
     PAGE(12, SWITCHASSIGN, "Switch assignment", Placeholder, INIT_ONLY, MIXER_STANDARD,                         \
          MENU(SUB, MODEL, 13, MIXER_STANDARD, POS_NONE))                                                       \

@@ -10,6 +10,8 @@
 #include "pages/128x64x1/mixer_page.h"
 #include "pages/128x64x1/page_placeholders.h"
 #include "pages/128x64x1/splash.h"
+#include "pages/128x64x1/standard/standard.h"
+#include "pages/128x64x1/standard/travel_adjust_page.h"
 
 // ---- On-screen objects, one member per page ------------------------------------
 struct gui_objs {
@@ -20,6 +22,8 @@ struct gui_objs {
         struct menu_objs menu;
         struct splash_objs splash;
         struct about_objs about;
+        struct stdchan_objs stdchan;
+        struct stdtravel_objs stdtravel;
     } u;
 };
 extern struct gui_objs gui_objs;
