@@ -35,9 +35,9 @@
          MENU(SUB, MODEL, 5, MIXER_STANDARD, POS_NONE))                                                        \
     PAGE(5, TRAVELADJ, "Travel adjust", TravelAdj, WITH_EXIT, MIXER_STANDARD,                                   \
          MENU(SUB, MODEL, 6, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(6, THROCURVES, "Throttle curves", Placeholder, INIT_ONLY, MIXER_STANDARD,                              \
+    PAGE(6, THROCURVES, "Throttle curves", ThroCurves, WITH_EVENT, MIXER_STANDARD,                              \
          MENU(SUB, MODEL, 7, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(7, PITCURVES, "Pitch curves", Placeholder, INIT_ONLY, MIXER_STANDARD,                                  \
+    PAGE(7, PITCURVES, "Pitch curves", PitCurves, WITH_EVENT, MIXER_STANDARD,                                   \
          MENU(SUB, MODEL, 8, MIXER_STANDARD, POS_NONE))                                                        \
     PAGE(8, THROHOLD, "Throttle hold", Placeholder, INIT_ONLY, MIXER_STANDARD,                                  \
          MENU(SUB, MODEL, 9, MIXER_STANDARD, POS_NONE))                                                        \

@@ -10,6 +10,7 @@
 #include "pages/128x64x1/mixer_page.h"
 #include "pages/128x64x1/page_placeholders.h"
 #include "pages/128x64x1/splash.h"
+#include "pages/128x64x1/standard/curves_page.h"
 #include "pages/128x64x1/standard/standard.h"
 #include "pages/128x64x1/standard/travel_adjust_page.h"
 
@@ -23,6 +24,7 @@ struct gui_objs {
         struct splash_objs splash;
         struct about_objs about;
         struct stdchan_objs stdchan;
+        struct stdcurve_objs stdcurve;
         struct stdtravel_objs stdtravel;
     } u;
 };

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "config/model.h"
+#include "inputs.h"
 #include "mixer.h"
 #include "mixer_standard.h"
 #include "pages/page_fixture.h"
+#include "panel.h"
 
 namespace std_test {
 
@@ -17,8 +19,32 @@ class StdPageTest : public page_test::PageTest {
     void SetUp() override
     {
         PageTest::SetUp();
+        gui.exact = 0;
         ASSERT_EQ(CONFIG_ReadModel(2), 1);
         ASSERT_EQ(Model.mixer_mode, MIXER_STANDARD) << "model 2 is no longer the standard heli";
+        // Sticks centred, every switch in position 0, and the mixer's
+        // working values computed from them: what earlier tests left
+        // must not show in a graph's point.
+        for (int i = INP_AILERON; i <= INP_RUDDER; i++)
+            input(i, 0);
+        for (int sw : {INP_HOLD0, INP_FMOD0})
+            switch_pos(sw, 0);
+        MIXER_CalcChannels();
+    }
+
+    void TearDown() override
+    {
+        gui.exact = 0;
+        PageTest::TearDown();
+    }
+
+    // Holds raw input `input` (INP_AILERON ..) at `value`.
+    static void input(int input, s16 value) { ASSERT_TRUE(EMU_SetInput(input, value)); }
+    // The two-position switch whose position 0 is `first`, in `pos`.
+    static void switch_pos(int first, int pos)
+    {
+        input(first, pos == 0 ? 10000 : -10000);
+        input(first + 1, pos == 1 ? 10000 : -10000);
     }
 
     // The page, opened as its menu row does.
