@@ -29,7 +29,7 @@
     PAGE(1, MENU, "", Menu, WITH_EXIT, MIXER_ALL, NO_MENU)                                                      \
     PAGE(2, REVERSE, "Reverse", Reverse, INIT_ONLY, MIXER_STANDARD,                                             \
          MENU(SUB, MODEL, 3, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(3, DREXP, "D/R & Exp", Placeholder, INIT_ONLY, MIXER_STANDARD,                                         \
+    PAGE(3, DREXP, "D/R & Exp", DrExp, WITH_EVENT, MIXER_STANDARD,                                              \
          MENU(SUB, MODEL, 4, MIXER_STANDARD, POS_NONE))                                                        \
     PAGE(4, SUBTRIM, "Subtrim", Subtrim, INIT_ONLY, MIXER_STANDARD,                                             \
          MENU(SUB, MODEL, 5, MIXER_STANDARD, POS_NONE))                                                        \

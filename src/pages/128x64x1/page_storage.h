@@ -11,6 +11,7 @@
 #include "pages/128x64x1/page_placeholders.h"
 #include "pages/128x64x1/splash.h"
 #include "pages/128x64x1/standard/curves_page.h"
+#include "pages/128x64x1/standard/drexp_page.h"
 #include "pages/128x64x1/standard/standard.h"
 #include "pages/128x64x1/standard/travel_adjust_page.h"
 
@@ -25,6 +26,7 @@ struct gui_objs {
         struct about_objs about;
         struct stdchan_objs stdchan;
         struct stdcurve_objs stdcurve;
+        struct stddrexp_objs stddrexp;
         struct stdtravel_objs stdtravel;
     } u;
 };
