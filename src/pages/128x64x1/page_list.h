@@ -39,15 +39,15 @@
          MENU(SUB, MODEL, 7, MIXER_STANDARD, POS_NONE))                                                        \
     PAGE(7, PITCURVES, "Pitch curves", PitCurves, WITH_EVENT, MIXER_STANDARD,                                   \
          MENU(SUB, MODEL, 8, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(8, THROHOLD, "Throttle hold", Placeholder, INIT_ONLY, MIXER_STANDARD,                                  \
+    PAGE(8, THROHOLD, "Throttle hold", ThroHold, INIT_ONLY, MIXER_STANDARD,                                     \
          MENU(SUB, MODEL, 9, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(9, GYROSENSE, "Gyro sense", Placeholder, INIT_ONLY, MIXER_STANDARD,                                    \
+    PAGE(9, GYROSENSE, "Gyro sense", GyroSense, INIT_ONLY, MIXER_STANDARD,                                      \
          MENU(SUB, MODEL, 10, MIXER_STANDARD, POS_NONE))                                                       \
-    PAGE(10, SWASH, "Swash", Placeholder, INIT_ONLY, MIXER_STANDARD,                                            \
+    PAGE(10, SWASH, "Swash", Swash, INIT_ONLY, MIXER_STANDARD,                                                  \
          MENU(SUB, MODEL, 11, MIXER_STANDARD, POS_NONE))                                                       \
     PAGE(11, FAILSAFE, "Fail-safe", FailSafe, INIT_ONLY, MIXER_STANDARD,                                        \
          MENU(SUB, MODEL, 12, MIXER_STANDARD, POS_NONE))                                                       \
-    PAGE(12, SWITCHASSIGN, "Switch assignment", Placeholder, INIT_ONLY, MIXER_STANDARD,                         \
+    PAGE(12, SWITCHASSIGN, "Switch assignment", SwitchAssign, INIT_ONLY, MIXER_STANDARD,                        \
          MENU(SUB, MODEL, 13, MIXER_STANDARD, POS_NONE))                                                       \
     PAGE(13, MIXER, "Mixer", Placeholder, INIT_ONLY, MIXER_ADVANCED, MENU(SUB, MODEL, 2, MIXER_ADVANCED, 0))    \
     PAGE(14, MODEL, "Model setup", Placeholder, INIT_ONLY, MIXER_ALL, MENU(SUB, MODEL, 1, MIXER_ALL, POS_NONE)) \

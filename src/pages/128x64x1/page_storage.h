@@ -12,7 +12,11 @@
 #include "pages/128x64x1/splash.h"
 #include "pages/128x64x1/standard/curves_page.h"
 #include "pages/128x64x1/standard/drexp_page.h"
+#include "pages/128x64x1/standard/gyro_sense_page.h"
 #include "pages/128x64x1/standard/standard.h"
+#include "pages/128x64x1/standard/swash_page.h"
+#include "pages/128x64x1/standard/switch_assign_page.h"
+#include "pages/128x64x1/standard/throttle_hold_page.h"
 #include "pages/128x64x1/standard/travel_adjust_page.h"
 
 // ---- On-screen objects, one member per page ------------------------------------
@@ -27,6 +31,10 @@ struct gui_objs {
         struct stdchan_objs stdchan;
         struct stdcurve_objs stdcurve;
         struct stddrexp_objs stddrexp;
+        struct stdgyro_objs stdgyro;
+        struct stdswash_objs stdswash;
+        struct stdswitch_objs stdswitch;
+        struct stdthold_objs stdthold;
         struct stdtravel_objs stdtravel;
     } u;
 };
