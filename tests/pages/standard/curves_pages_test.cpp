@@ -133,6 +133,7 @@ TEST_F(CurvePages, PitchModesSkipToHoldAndHoldAddsOrDropsItsCurve)
     to_normal();
     const int pitch = mapped_std_channels.pitch;
     EXPECT_TRUE(objs()->hold.header.flags & OBJ_HIDDEN);
+    std_test::expect_frame("pitch_curves");
     tap(BUT_RIGHT);
     EXPECT_EQ(shown(), "Idle Up 1");
     tap(BUT_RIGHT);
