@@ -106,12 +106,40 @@ input FMODE1 -10000
 wait 100
 echo thr_normal_again
 print channels
+tap Up
+tap Left
+tap Down
+tap Down
+tap Down
+tap Down
+tap Down
+tap Down
+input THR -2500
+wait 100
+echo thr_point4_line
+print channels
+tap Enter
+tap Right
+tap Right
+tap Right
+tap Right
+tap Right
+tap Right
+tap Right
+tap Right
+tap Right
+tap Right
+wait 100
+echo thr_point4
+print channels
+input THR -7500
+wait 100
+echo thr_point2
+print channels
 tap Exit
 tap Down
 tap Enter
 input THR 10000
-input FMODE0 -10000
-input FMODE1 10000
 wait 100
 echo pit_before
 print channels
@@ -121,8 +149,6 @@ hold Left 1000
 wait 100
 echo pit_after
 print channels
-input FMODE0 10000
-input FMODE1 -10000
 tap Exit
 tap Down
 tap Enter
@@ -331,7 +357,13 @@ expect thr_before 3 -10000
 expect thr_normal 3 -9900
 expect thr_idle1 3 4900
 expect thr_normal_again 3 -9900
-# Pitch curves: H of Idle Up 1 from 100 to 75 moves the swash servos.
+# Point 4 picked by hand: from -25 (on the line from L -99 to H 100) to
+# -15; point 2 then lies on the line from L to point 4: -99 + 84 / 3.
+expect thr_point4_line 3 -2500
+expect thr_point4 3 -1500
+expect thr_point2 3 -7100
+# Pitch curves: H of Normal (the mode the throttle page left) from 100
+# to 75 moves the swash servos.
 expect pit_before 1 6000
 expect pit_after 1 4500 "75 % pitch through the 60 % pitch mix"
 # Throttle hold: safe value 0, hold off and on again: -110 while held.
@@ -339,9 +371,10 @@ expect held 3 -11000
 expect free 3 10000
 # Gyro sense: Value 0 from 70 % to 75 %, the mixer's scalar 50.
 expect gyro 5 5000
-# Swash: ELE Mix 60 -> 55 with the elevator stick at half.
-expect swash_before 1 7020
-expect swash_after 1 6935
+# Swash: ELE Mix 60 -> 55 with the elevator stick at half (the pitch at
+# 75 % from the edit above).
+expect swash_before 1 5520
+expect swash_after 1 5435
 # Switch assignment: gyro sense on HOLD; until Enter the gyro still
 # follows the fly-mode switch (position 1: Value 1, 60 %).
 expect assign_before_enter 5 2000
