@@ -87,7 +87,7 @@ TEST_F(Menus, AScrolledMenuComesBackScrolledTheSameWay)
     std::vector<std::string> before = screen_test::frame_rows();
 
     tap(BUT_ENTER);
-    EXPECT_EQ(header(), "Swash");
+    EXPECT_EQ(PAGE_GetID(), PAGEID_SWASH);
     tap(BUT_EXIT);
     EXPECT_EQ(selected(), "Swash");
     EXPECT_EQ(screen_test::frame_rows(), before);

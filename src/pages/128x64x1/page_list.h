@@ -27,27 +27,27 @@
 #define PAGE_LIST(PAGE)                                                                                         \
     PAGE(0, MAIN, "Main page", Main, INIT_ONLY, MIXER_ALL, NO_MENU)                                             \
     PAGE(1, MENU, "", Menu, WITH_EXIT, MIXER_ALL, NO_MENU)                                                      \
-    PAGE(2, REVERSE, "Reverse", Placeholder, INIT_ONLY, MIXER_STANDARD,                                         \
+    PAGE(2, REVERSE, "Reverse", Reverse, INIT_ONLY, MIXER_STANDARD,                                             \
          MENU(SUB, MODEL, 3, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(3, DREXP, "D/R & Exp", Placeholder, INIT_ONLY, MIXER_STANDARD,                                         \
+    PAGE(3, DREXP, "D/R & Exp", DrExp, WITH_EVENT, MIXER_STANDARD,                                              \
          MENU(SUB, MODEL, 4, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(4, SUBTRIM, "Subtrim", Placeholder, INIT_ONLY, MIXER_STANDARD,                                         \
+    PAGE(4, SUBTRIM, "Subtrim", Subtrim, INIT_ONLY, MIXER_STANDARD,                                             \
          MENU(SUB, MODEL, 5, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(5, TRAVELADJ, "Travel adjust", Placeholder, INIT_ONLY, MIXER_STANDARD,                                 \
+    PAGE(5, TRAVELADJ, "Travel adjust", TravelAdj, WITH_EXIT, MIXER_STANDARD,                                   \
          MENU(SUB, MODEL, 6, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(6, THROCURVES, "Throttle curves", Placeholder, INIT_ONLY, MIXER_STANDARD,                              \
+    PAGE(6, THROCURVES, "Throttle curves", ThroCurves, WITH_EVENT, MIXER_STANDARD,                              \
          MENU(SUB, MODEL, 7, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(7, PITCURVES, "Pitch curves", Placeholder, INIT_ONLY, MIXER_STANDARD,                                  \
+    PAGE(7, PITCURVES, "Pitch curves", PitCurves, WITH_EVENT, MIXER_STANDARD,                                   \
          MENU(SUB, MODEL, 8, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(8, THROHOLD, "Throttle hold", Placeholder, INIT_ONLY, MIXER_STANDARD,                                  \
+    PAGE(8, THROHOLD, "Throttle hold", ThroHold, INIT_ONLY, MIXER_STANDARD,                                     \
          MENU(SUB, MODEL, 9, MIXER_STANDARD, POS_NONE))                                                        \
-    PAGE(9, GYROSENSE, "Gyro sense", Placeholder, INIT_ONLY, MIXER_STANDARD,                                    \
+    PAGE(9, GYROSENSE, "Gyro sense", GyroSense, INIT_ONLY, MIXER_STANDARD,                                      \
          MENU(SUB, MODEL, 10, MIXER_STANDARD, POS_NONE))                                                       \
-    PAGE(10, SWASH, "Swash", Placeholder, INIT_ONLY, MIXER_STANDARD,                                            \
+    PAGE(10, SWASH, "Swash", Swash, INIT_ONLY, MIXER_STANDARD,                                                  \
          MENU(SUB, MODEL, 11, MIXER_STANDARD, POS_NONE))                                                       \
-    PAGE(11, FAILSAFE, "Fail-safe", Placeholder, INIT_ONLY, MIXER_STANDARD,                                     \
+    PAGE(11, FAILSAFE, "Fail-safe", FailSafe, INIT_ONLY, MIXER_STANDARD,                                        \
          MENU(SUB, MODEL, 12, MIXER_STANDARD, POS_NONE))                                                       \
-    PAGE(12, SWITCHASSIGN, "Switch assignment", Placeholder, INIT_ONLY, MIXER_STANDARD,                         \
+    PAGE(12, SWITCHASSIGN, "Switch assignment", SwitchAssign, INIT_ONLY, MIXER_STANDARD,                        \
          MENU(SUB, MODEL, 13, MIXER_STANDARD, POS_NONE))                                                       \
     PAGE(13, MIXER, "Mixer", Placeholder, INIT_ONLY, MIXER_ADVANCED, MENU(SUB, MODEL, 2, MIXER_ADVANCED, 0))    \
     PAGE(14, MODEL, "Model setup", Model, WITH_EXIT, MIXER_ALL, MENU(SUB, MODEL, 1, MIXER_ALL, POS_NONE))       \

@@ -11,6 +11,14 @@
 #include "pages/128x64x1/model_page.h"
 #include "pages/128x64x1/page_placeholders.h"
 #include "pages/128x64x1/splash.h"
+#include "pages/128x64x1/standard/curves_page.h"
+#include "pages/128x64x1/standard/drexp_page.h"
+#include "pages/128x64x1/standard/gyro_sense_page.h"
+#include "pages/128x64x1/standard/standard.h"
+#include "pages/128x64x1/standard/swash_page.h"
+#include "pages/128x64x1/standard/switch_assign_page.h"
+#include "pages/128x64x1/standard/throttle_hold_page.h"
+#include "pages/128x64x1/standard/travel_adjust_page.h"
 
 // ---- On-screen objects, one member per page ------------------------------------
 struct gui_objs {
@@ -24,6 +32,14 @@ struct gui_objs {
         struct modelpage_objs modelpage;
         struct modelcfg_objs modelcfg;
         struct modelload_objs modelload;
+        struct stdchan_objs stdchan;
+        struct stdcurve_objs stdcurve;
+        struct stddrexp_objs stddrexp;
+        struct stdgyro_objs stdgyro;
+        struct stdswash_objs stdswash;
+        struct stdswitch_objs stdswitch;
+        struct stdthold_objs stdthold;
+        struct stdtravel_objs stdtravel;
     } u;
 };
 extern struct gui_objs gui_objs;
