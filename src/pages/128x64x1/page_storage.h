@@ -6,9 +6,11 @@
 // header; a page that needs storage adds its member here.
 #include "gui/dialog.h"
 #include "pages/128x64x1/about.h"
+#include "pages/128x64x1/advanced/mixer_objs.h"
 #include "pages/128x64x1/menus.h"
 #include "pages/128x64x1/mixer_page.h"
 #include "pages/128x64x1/page_placeholders.h"
+#include "pages/128x64x1/reorder_list.h"
 #include "pages/128x64x1/splash.h"
 
 // ---- On-screen objects, one member per page ------------------------------------
@@ -20,6 +22,11 @@ struct gui_objs {
         struct menu_objs menu;
         struct splash_objs splash;
         struct about_objs about;
+        struct reorder_objs reorder;
+        struct advmixer_objs advmixer;
+        struct advmixcfg_objs advmixcfg;
+        struct advcurve_objs advcurve;
+        struct advlimit_objs advlimit;
     } u;
 };
 extern struct gui_objs gui_objs;
