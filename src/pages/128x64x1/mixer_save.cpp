@@ -45,7 +45,7 @@ int PAGE_SaveMixerSetup(struct mixer_page* mp)
     if (!MIXER_SetMixers(mixers, count)) {
         MIXER_SetTemplate(mp->channel, old_template);
         MIXER_EndEdit();
-        tfp_snprintf(tempstring, sizeof(tempstring), "Need %d free mixers, but only %d are available", count,
+        tfp_snprintf(tempstring, sizeof(tempstring), "Need %d free mixers,\nbut only %d are\navailable", count,
                      NUM_MIXERS - mixers_of_other_channels(mixers[0].dest));
         PAGE_ShowWarning(nullptr, tempstring);
         BUTTON_InterruptLongPress();

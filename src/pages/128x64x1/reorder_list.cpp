@@ -197,7 +197,7 @@ void PAGE_ShowReorderList(u8* list, u8 count, u8 selected, u8 max_allowed, const
         save_y = (u16)(4 * h);
     }
     GUI_CreateButtonPlateText(&gui->save, 12, save_y, 30, h, &desc, nullptr, 0, save_cb, "Save");
-    GUI_CreateListBoxPlateText(&gui->listbox, 59, 0, 69, GUI_SCREEN_HEIGHT, rl.max, rl.selected, &desc,
+    GUI_CreateListBoxPlateText(&gui->listbox, 59, 0, 69, GUI_SCREEN_HEIGHT, rl.max, rl.selected, nullptr,
                                LISTBOX_KEY_RIGHTLEFT, entry_text, listbox_select_cb, nullptr, nullptr);
     GUI_SetSelectable((guiObject_t*)&gui->listbox, 0);
     PAGE_SetActionCB(nullptr);

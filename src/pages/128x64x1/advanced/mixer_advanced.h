@@ -14,6 +14,8 @@ int MIXPAGE_IsCyclicVirtual(unsigned channel);
 
 // Builds the channel list again, where it was left.
 void MIXPAGE_ShowList(void);
+// The list opens at its first row again, as at power-on.
+void MIXPAGE_ForgetRow(void);
 // Opens the channel editor for `channel` from the list.
 void MIXPAGE_EditChannel(unsigned channel);
 // Builds the channel editor (show_header 1) or only its body (0).

@@ -297,6 +297,8 @@ void MIXPAGE_ShowList(void)
         GUI_SetSelected(obj);
 }
 
+void MIXPAGE_ForgetRow(void) { current_selected = 0; }
+
 void PAGE_MixerInit(int page)
 {
     (void)page;
