@@ -74,6 +74,12 @@ TEST_F(MixerEdit, ALongPressOfEnterStoresAndStaysInTheEditor)
     struct Mixer got[10];
     ASSERT_EQ(mixers_of(0, got), 1);
     EXPECT_EQ(got[0].offset, 7);
+    // On a select that Enter presses, the long press only saves.
+    while (row_label() != "Src")
+        tap(BUT_UP);
+    long_press(BUT_ENTER);
+    EXPECT_EQ(sel(), "AIL") << "the release after the long press inverted the source";
+    EXPECT_EQ(mp()->mixer[0].src, INP_AILERON);
 }
 
 TEST_F(MixerEdit, TheTemplateSelectStopsAtComplexForAPlaneAndAStoredCyclicOpensAsNone)

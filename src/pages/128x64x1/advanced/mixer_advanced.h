@@ -21,6 +21,9 @@ void MIXPAGE_EditChannel(unsigned channel);
 // Builds the channel editor (show_header 1) or only its body (0).
 void MIXPAGE_ChangeTemplate(int show_header);
 void MIXPAGE_RedrawGraphs(void);
+// A long press of Enter saves; the press it began on the selected object
+// must not act on its release as well (inverting a source, pressing Save).
+void MIXPAGE_CancelPress(void);
 // Text select function for a signed percentage -100..100.
 const char* PAGEMIXER_SetNumberCB(guiObject_t* obj, int dir, void* data);
 

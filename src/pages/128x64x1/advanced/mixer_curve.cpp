@@ -168,6 +168,7 @@ static unsigned curve_action(u32 buttons, unsigned flags, void* data)
         return 1;
     }
     if ((flags & BUTTON_LONGPRESS) && (buttons & CHAN_ButtonMask(BUT_ENTER))) {
+        MIXPAGE_CancelPress();
         store_working_curve();
         PAGE_SaveMixerSetup(mp);
         return 1;

@@ -243,7 +243,7 @@ static s16 output_cb(void* data)
         raw[i] = 0;
     for (unsigned i = 0; i < NUM_MIXERS; i++) {
         struct Mixer* m = &Model.mixers[i];
-        if (MIXER_SRC(m->src) && m->dest != mp->channel)
+        if (MIXER_SRC(m->src) && m->dest != mp->channel && m->dest < NUM_CHANNELS)
             MIXER_ApplyMixer(m, raw, nullptr);
     }
     for (unsigned i = 0; i < mp->num_mixers && i < MIXER_PAGE_MIXERS; i++)
@@ -619,10 +619,23 @@ static unsigned editor_action(u32 buttons, unsigned flags, void* data)
         return 1;
     }
     if ((flags & BUTTON_LONGPRESS) && (buttons & CHAN_ButtonMask(BUT_ENTER))) {
+        MIXPAGE_CancelPress();
         PAGE_SaveMixerSetup(mp);
         return 1;
     }
     return 0;
+}
+
+void MIXPAGE_CancelPress(void)
+{
+    guiObject_t* obj = objTOUCHED;
+    if (obj && obj->Type == TextSelect) {
+        ((guiTextSelect_t*)obj)->state = TEXTSEL_IDLE;
+        GUI_Redraw(obj);
+    } else if (obj) {
+        GUI_Redraw(obj);
+    }
+    objTOUCHED = nullptr;
 }
 
 static void build_header(void)
