@@ -273,4 +273,51 @@ TEST_F(MixerEdit, AFixedCurveTurnsTheSourceOff)
     EXPECT_EQ(sel(), "AIL");
 }
 
+// The bar beside a Complex channel shows what the working copy would make
+// of the inputs: its mixers in order, then its limits, before any Save.
+TEST_F(MixerEdit, TheComplexBarShowsTheWorkingChannelOutput)
+{
+    struct Mixer* add = add_mixer(INP_ELEVATOR, 0, 50);
+    add->flags = MUX_ADD;
+    Model.templates[0] = MIXERTEMPLATE_COMPLEX;
+    Model.limits[0].flags = CH_REVERSE;
+    volatile s16* raw = MIXER_GetInputs();
+    raw[INP_AILERON] = 4000;
+    raw[INP_ELEVATOR] = 2000;
+    open_editor(0);
+    run(100);  // the page event reads the inputs
+    guiBarGraph_t* bar = &gui_objs.u.advmixcfg.bar;
+    EXPECT_EQ(bar->CallBack(bar->cb_data), -5000);
+    ASSERT_TRUE(down_to_row("Scale"));
+    EXPECT_EQ(sel(), "100");
+    long_press(BUT_LEFT);
+    while (sel() != "50")
+        tap(BUT_LEFT);
+    EXPECT_EQ(bar->CallBack(bar->cb_data), -3000);
+    // Inputs moving by more than the threshold reach the bar at the next event.
+    raw[INP_AILERON] = -4000;
+    run(100);
+    EXPECT_EQ(bar->CallBack(bar->cb_data), 1000);
+    raw[INP_AILERON] = 0;
+    raw[INP_ELEVATOR] = 0;
+}
+
+// A cyclic channel is a swash output: the mixer engine keeps no mixers for
+// it once the template is stored.
+TEST_F(MixerEdit, ACyclicTemplateIsStoredAndTheOtherChannelsKeepTheirMixers)
+{
+    Model.type = MODELTYPE_HELI;
+    add_mixer(INP_ELEVATOR, 5, 40);
+    Model.templates[5] = MIXERTEMPLATE_COMPLEX;
+    open_editor(5);
+    taps(BUT_RIGHT, 1);
+    EXPECT_EQ(sel(), "Cyclic1");
+    long_press(BUT_ENTER);
+    EXPECT_EQ(MIXER_GetTemplate(5), MIXERTEMPLATE_CYC1);
+    struct Mixer got[10];
+    EXPECT_EQ(mixers_of(5, got), 0);
+    for (unsigned ch = 0; ch < 4; ch++)
+        EXPECT_EQ(mixers_of(ch, got), 1) << "Ch" << ch + 1;
+}
+
 }  // namespace
