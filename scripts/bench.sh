@@ -12,7 +12,7 @@ echo "== tick and mixer cost (medians of 5 repetitions)"
     --benchmark_report_aggregates_only=true || echo "benchmark binary failed"
 
 echo
-echo "== a full screen of text, 8 lines of 21 characters (median of 5 repetitions)"
+echo "== screen drawing: a full screen of text (8 lines of 21 characters), the channel editor's curve graph (medians of 5 repetitions)"
 "$build/bench/velmora_screen_bench" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true || echo "screen benchmark failed"
 

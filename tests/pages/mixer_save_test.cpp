@@ -87,4 +87,45 @@ TEST_F(MixerSave, TemplateNoneLeavesTheChannelWithoutMixers)
     EXPECT_EQ(MIXER_GetMixers(1, got, 4), 1);
 }
 
+TEST_F(MixerSave, AStoreWithoutRoomChangesNothingAndSaysSo)
+{
+    // Every slot but the three channels' is taken by Ch4.
+    for (unsigned i = 3; i < NUM_MIXERS; i++)
+        Model.mixers[i] = mixer_of(INP_RUDDER, 3, 10);
+    const struct Model before = Model;
+    struct mixer_page mp;
+    memset(&mp, 0, sizeof(mp));
+    mp.channel = 1;
+    mp.cur_template = MIXERTEMPLATE_COMPLEX;
+    mp.mixer[0] = mixer_of(INP_ELEVATOR, 1, 60);
+    mp.mixer[1] = mixer_of(INP_AILERON, 1, 40);
+    mp.num_mixers = 2;
+    MIXER_SetDefaultLimit(&mp.limit);
+    mp.limit.flags = CH_REVERSE;
+
+    EXPECT_EQ(PAGE_SaveMixerSetup(&mp), 0);
+    EXPECT_EQ(memcmp(&Model, &before, sizeof(Model)), 0) << "the template or the limits went in without the mixers";
+    EXPECT_EQ(MusicLog_Count(MUSIC_SAVING), 0u);
+    PAGE_Release();
+}
+
+TEST_F(MixerSave, ExpoAndDualRateStoresASecondRateWithoutAFirst)
+{
+    struct mixer_page mp;
+    memset(&mp, 0, sizeof(mp));
+    mp.channel = 0;
+    mp.cur_template = MIXERTEMPLATE_EXPO_DR;
+    for (int k = 0; k < 3; k++)
+        mp.mixer[k] = mixer_of(INP_AILERON, 0, (s8)(100 - 20 * k));
+    mp.mixer[1].src = 0;  // no switch: the page clears the rate's source
+    mp.mixer[2].sw = INP_FMOD1;
+    mp.num_mixers = 2;
+    MIXER_SetDefaultLimit(&mp.limit);
+    EXPECT_EQ(PAGE_SaveMixerSetup(&mp), 1);
+    struct Mixer got[4];
+    ASSERT_EQ(MIXER_GetMixers(0, got, 4), 2);
+    EXPECT_EQ(got[1].sw, INP_FMOD1);
+    EXPECT_EQ(got[1].scalar, 60);
+}
+
 }  // namespace

@@ -49,7 +49,7 @@
          MENU(SUB, MODEL, 12, MIXER_STANDARD, POS_NONE))                                                       \
     PAGE(12, SWITCHASSIGN, "Switch assignment", SwitchAssign, INIT_ONLY, MIXER_STANDARD,                        \
          MENU(SUB, MODEL, 13, MIXER_STANDARD, POS_NONE))                                                       \
-    PAGE(13, MIXER, "Mixer", Placeholder, INIT_ONLY, MIXER_ADVANCED, MENU(SUB, MODEL, 2, MIXER_ADVANCED, 0))    \
+    PAGE(13, MIXER, "Mixer", Mixer, WITH_EVENT_EXIT, MIXER_ADVANCED, MENU(SUB, MODEL, 2, MIXER_ADVANCED, 0))  \
     PAGE(14, MODEL, "Model setup", Model, WITH_EXIT, MIXER_ALL, MENU(SUB, MODEL, 1, MIXER_ALL, POS_NONE))       \
     PAGE(15, TIMER, "Timers", Placeholder, INIT_ONLY, MIXER_ALL, MENU(SUB, MODEL, 14, MIXER_ALL, POS_NONE))     \
     PAGE(16, TELEMCFG, "Telemetry config", Placeholder, INIT_ONLY, MIXER_ALL,                                   \

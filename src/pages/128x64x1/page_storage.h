@@ -6,10 +6,12 @@
 // header; a page that needs storage adds its member here.
 #include "gui/dialog.h"
 #include "pages/128x64x1/about.h"
+#include "pages/128x64x1/advanced/mixer_objs.h"
 #include "pages/128x64x1/menus.h"
 #include "pages/128x64x1/mixer_page.h"
 #include "pages/128x64x1/model_page.h"
 #include "pages/128x64x1/page_placeholders.h"
+#include "pages/128x64x1/reorder_list.h"
 #include "pages/128x64x1/splash.h"
 #include "pages/128x64x1/standard/curves_page.h"
 #include "pages/128x64x1/standard/drexp_page.h"
@@ -40,6 +42,11 @@ struct gui_objs {
         struct stdswitch_objs stdswitch;
         struct stdthold_objs stdthold;
         struct stdtravel_objs stdtravel;
+        struct reorder_objs reorder;
+        struct advmixer_objs advmixer;
+        struct advmixcfg_objs advmixcfg;
+        struct advcurve_objs advcurve;
+        struct advlimit_objs advlimit;
     } u;
 };
 extern struct gui_objs gui_objs;

@@ -76,9 +76,11 @@ u8 PAGE_TelemStateCheck(char* str, int length);
 void PAGE_SetTelemetryStateSource(int (*state)(void));
 
 // Stores the mixer pages' working copy of a channel (its limits, template
-// and mixers) into the model and plays the saving tune.
+// and mixers) into the model and plays the saving tune; 1 when stored.
+// When the mixer table has no room nothing is stored, a dialog says how
+// many mixers are missing and 0 is returned.
 struct mixer_page;
-void PAGE_SaveMixerSetup(struct mixer_page* mp);
+int PAGE_SaveMixerSetup(struct mixer_page* mp);
 
 // The common back navigation of configuration pages: Exit returns to the
 // menu level last shown, other releases are consumed, the rest go on to
