@@ -25,7 +25,7 @@
 //              of the main menu names the sub-menu whose number it leaves
 //              behind.
 #define PAGE_LIST(PAGE)                                                                                         \
-    PAGE(0, MAIN, "Main page", Main, INIT_ONLY, MIXER_ALL, NO_MENU)                                             \
+    PAGE(0, MAIN, "Main page", Main, WITH_EVENT_EXIT, MIXER_ALL, NO_MENU)                                       \
     PAGE(1, MENU, "", Menu, WITH_EXIT, MIXER_ALL, NO_MENU)                                                      \
     PAGE(2, REVERSE, "Reverse", Placeholder, INIT_ONLY, MIXER_STANDARD,                                         \
          MENU(SUB, MODEL, 3, MIXER_STANDARD, POS_NONE))                                                        \

@@ -6,6 +6,7 @@
 // header; a page that needs storage adds its member here.
 #include "gui/dialog.h"
 #include "pages/128x64x1/about.h"
+#include "pages/128x64x1/main_page.h"
 #include "pages/128x64x1/menus.h"
 #include "pages/128x64x1/mixer_page.h"
 #include "pages/128x64x1/page_placeholders.h"
@@ -27,6 +28,7 @@ extern struct gui_objs gui_objs;
 // ---- Private state, one member per page that needs it ---------------------------
 struct pagemem {
     union {
+        struct main_page main_page;
         struct menu_page menu_page;
         struct mixer_page mixer_page;
     } u;
