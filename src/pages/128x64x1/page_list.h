@@ -51,7 +51,7 @@
          MENU(SUB, MODEL, 13, MIXER_STANDARD, POS_NONE))                                                       \
     PAGE(13, MIXER, "Mixer", Placeholder, INIT_ONLY, MIXER_ADVANCED, MENU(SUB, MODEL, 2, MIXER_ADVANCED, 0))    \
     PAGE(14, MODEL, "Model setup", Placeholder, INIT_ONLY, MIXER_ALL, MENU(SUB, MODEL, 1, MIXER_ALL, POS_NONE)) \
-    PAGE(15, TIMER, "Timers", Placeholder, INIT_ONLY, MIXER_ALL, MENU(SUB, MODEL, 14, MIXER_ALL, POS_NONE))     \
+    PAGE(15, TIMER, "Timers", Timer, WITH_EVENT_EXIT, MIXER_ALL, MENU(SUB, MODEL, 14, MIXER_ALL, POS_NONE)) \
     PAGE(16, TELEMCFG, "Telemetry config", Placeholder, INIT_ONLY, MIXER_ALL,                                   \
          MENU(SUB, MODEL, 15, MIXER_ALL, POS_NONE))                                                            \
     /* Trims: a quick page under both mixer modes, a menu row under one */                                    \

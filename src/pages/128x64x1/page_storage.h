@@ -11,6 +11,7 @@
 #include "pages/128x64x1/mixer_page.h"
 #include "pages/128x64x1/page_placeholders.h"
 #include "pages/128x64x1/splash.h"
+#include "pages/128x64x1/timer_page.h"
 
 // ---- On-screen objects, one member per page ------------------------------------
 struct gui_objs {
@@ -21,6 +22,7 @@ struct gui_objs {
         struct menu_objs menu;
         struct splash_objs splash;
         struct about_objs about;
+        struct timer_obj timer;
     } u;
 };
 extern struct gui_objs gui_objs;
@@ -31,6 +33,7 @@ struct pagemem {
         struct main_page main_page;
         struct menu_page menu_page;
         struct mixer_page mixer_page;
+        struct timer_page timer_page;
     } u;
 };
 extern struct pagemem pagemem;
