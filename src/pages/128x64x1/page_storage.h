@@ -6,12 +6,14 @@
 // header; a page that needs storage adds its member here.
 #include "gui/dialog.h"
 #include "pages/128x64x1/about.h"
+#include "pages/128x64x1/main_config.h"
 #include "pages/128x64x1/main_page.h"
 #include "pages/128x64x1/menus.h"
 #include "pages/128x64x1/mixer_page.h"
 #include "pages/128x64x1/page_placeholders.h"
 #include "pages/128x64x1/splash.h"
 #include "pages/128x64x1/timer_page.h"
+#include "pages/128x64x1/toggle_select.h"
 
 // ---- On-screen objects, one member per page ------------------------------------
 struct gui_objs {
@@ -23,6 +25,8 @@ struct gui_objs {
         struct splash_objs splash;
         struct about_objs about;
         struct timer_obj timer;
+        struct mainconfig_obj mainconfig;
+        struct toggleselect_obj toggleselect;
     } u;
 };
 extern struct gui_objs gui_objs;
@@ -34,6 +38,7 @@ struct pagemem {
         struct menu_page menu_page;
         struct mixer_page mixer_page;
         struct timer_page timer_page;
+        struct toggle_select_page toggle_select_page;
     } u;
 };
 extern struct pagemem pagemem;

@@ -18,3 +18,27 @@ struct ImageMap TGLICO_GetImage(int idx);
 unsigned TGLICO_Count(unsigned file);
 // Tests: read the strips again at the next use.
 void TGLICO_Forget(void);
+
+// ---- The icon selection screen -------------------------------------------------
+// 8 icons per row of the list.
+#define NUM_COLS 8
+#define TGLICO_LIST_ROWS 4
+#define TGLICO_POSITIONS 3
+
+struct toggleselect_obj {
+    guiButton_t revert;
+    guiLabel_t togglelabel[TGLICO_POSITIONS];
+    guiRect_t separator;
+    guiImage_t toggleicon[TGLICO_POSITIONS];
+    guiImage_t symbolicon[NUM_COLS * TGLICO_LIST_ROWS];
+    guiScrollable_t scrollable;
+};
+
+struct toggle_select_page {
+    u8 tglicons[TGLICO_POSITIONS];  // the element's icons when opened, for Revert
+    u8 tglidx;                      // the main-page element edited
+};
+
+// Opens the icon selection for main-page element `data` (its slot), if
+// that element has a source.
+void TGLICO_Select(guiObject_t* obj, const void* data);
