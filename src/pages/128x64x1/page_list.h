@@ -55,7 +55,7 @@
     PAGE(16, TELEMCFG, "Telemetry config", Placeholder, INIT_ONLY, MIXER_ALL,                                   \
          MENU(SUB, MODEL, 15, MIXER_ALL, POS_NONE))                                                            \
     /* Trims: a quick page under both mixer modes, a menu row under one */                                    \
-    PAGE(17, TRIM, "Trims", Placeholder, INIT_ONLY, MIXER_ALL, MENU(SUB, MODEL, 16, MIXER_ADVANCED, POS_NONE))  \
+    PAGE(17, TRIM, "Trims", Trim, WITH_EVENT_EXIT, MIXER_ALL, MENU(SUB, MODEL, 16, MIXER_ADVANCED, POS_NONE)) \
     PAGE(18, MAINCFG, "Main page config", MainLayout, WITH_EVENT_EXIT, MIXER_ALL,                               \
          MENU(SUB, MODEL, 17, MIXER_ALL, POS_NONE))                                                            \
     PAGE(19, TXCFG, "Transmitter config", Placeholder, INIT_ONLY, MIXER_ALL,                                    \

@@ -14,6 +14,7 @@
 #include "pages/128x64x1/splash.h"
 #include "pages/128x64x1/timer_page.h"
 #include "pages/128x64x1/toggle_select.h"
+#include "pages/128x64x1/trim_page.h"
 
 // ---- On-screen objects, one member per page ------------------------------------
 struct gui_objs {
@@ -27,6 +28,8 @@ struct gui_objs {
         struct timer_obj timer;
         struct mainconfig_obj mainconfig;
         struct toggleselect_obj toggleselect;
+        struct trim_obj trim;
+        struct trim2_obj trim2;
     } u;
 };
 extern struct gui_objs gui_objs;
@@ -39,6 +42,7 @@ struct pagemem {
         struct mixer_page mixer_page;
         struct timer_page timer_page;
         struct toggle_select_page toggle_select_page;
+        struct trim_page trim_page;
     } u;
 };
 extern struct pagemem pagemem;
