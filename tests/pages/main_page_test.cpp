@@ -351,6 +351,39 @@ TEST_F(MainPage, WithoutTheToggleStripsTheTogglesStayEmpty)
     TGLICO_Forget();
 }
 
+TEST_F(MainPage, WithoutAnyIconFileTheIconElementStaysEmpty)
+{
+    // The model's icon is missing, and so is the stand-in for it.
+    screen_test::FileSystemCopy fs("media/noicon.bmp", {});
+    strcpy(Model.icon, "modelico/gone.bmp");
+    layout({{ELEM_MODELICO, 20, 12, 0, {}}, {ELEM_BATTERY, 100, 1, 0, {}}});
+    start_on_main();
+    run(200);
+    EXPECT_TRUE(created(0));
+    EXPECT_EQ(text(1), " 5.10V");
+    for (int y = 12; y < 48; y++)
+        for (int x = 20; x < 72; x++)
+            ASSERT_FALSE(screen_test::pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(MainPage, ElementsPastTheScreenEdgeAreCutOff)
+{
+    // Positions up to 511 fit the record; the screen is 128 x 64.
+    layout({{ELEM_BIGBOX, 100, 56, BOX_SRC_SOURCE, {}},
+            {ELEM_HTRIM, 511, 511, 1, {}},
+            {ELEM_MODELICO, 120, 60, 0, {}},
+            {ELEM_TOGGLE, 124, 58, INP_HOLD0, {1, 1, 0}},
+            {ELEM_BAR, 126, 50, 1, {}}});
+    raw()[INP_HOLD0] = 10000;
+    start_on_main();
+    raw()[MIXER_SRC_CHANNEL] = 8000;
+    *MIXER_GetTrim(0) = 50;
+    run(200);
+    for (int i = 0; i < 5; i++)
+        EXPECT_TRUE(created(i)) << i;
+    page_test::expect_frame("main_past_the_edge");
+}
+
 TEST_F(MainPage, TheModelIconTakesItsImageSizeClippedToTheScreen)
 {
     u16 iw, ih;
