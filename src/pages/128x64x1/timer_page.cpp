@@ -112,7 +112,8 @@ static const char* src_cb(guiObject_t* obj, int dir, void* data)
     const unsigned t = timer_of(data);
     struct Timer* timer = &Model.timer[t];
     u8 changed = 0;
-    const int src = select_timer_source(timer->src, dir, &changed);
+    // Drawn only (dir 0): the stored source stays as it is.
+    const int src = dir ? select_timer_source(timer->src, dir, &changed) : timer->src;
     if (changed) {
         timer->src = (u8)src;
         enable_invert((guiTextSelect_t*)obj, timer->src);
@@ -136,7 +137,7 @@ static const char* resetsrc_cb(guiObject_t* obj, int dir, void* data)
 {
     struct Timer* timer = &Model.timer[timer_of(data)];
     u8 changed = 0;
-    const int src = select_timer_source(timer->resetsrc, dir, &changed);
+    const int src = dir ? select_timer_source(timer->resetsrc, dir, &changed) : timer->resetsrc;
     if (changed) {
         timer->resetsrc = (u8)src;
         enable_invert((guiTextSelect_t*)obj, timer->resetsrc);

@@ -168,7 +168,8 @@ static const char* edit_value_cb(guiObject_t* obj, int dir, void* data)
         return "None";
     switch (row) {
     case EDIT_INPUT:
-        trim->src = (u8)INPUT_SelectSource(trim->src, dir, nullptr);
+        if (dir)
+            trim->src = (u8)INPUT_SelectSource(trim->src, dir, nullptr);
         return INPUT_SourceName(tempstring, MIXER_MapChannel(trim->src));
     case EDIT_STEP:
         if (step_changed(&trim->step, dir))
@@ -181,7 +182,8 @@ static const char* edit_value_cb(guiObject_t* obj, int dir, void* data)
         return INPUT_ButtonName(*button);
     }
     default:
-        trim->sw = (u8)INPUT_SelectAbbrevSource(trim->sw, dir);
+        if (dir)
+            trim->sw = (u8)INPUT_SelectAbbrevSource(trim->sw, dir);
         return INPUT_SourceNameAbbrevSwitch(tempstring, trim->sw);
     }
 }
