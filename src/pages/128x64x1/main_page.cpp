@@ -231,11 +231,12 @@ static void create_element(int i, const struct elem* e, u16 x, u16 y, u16 w, u16
 void PAGE_MainInit(int page)
 {
     (void)page;
-    memset(mp, 0, sizeof(*mp));
-    memset(gui, 0, sizeof(*gui));
     PAGE_SetModal(0);
     PAGE_SetActionCB(main_action);
+    // Unlinked first: zeroing objects still in the GUI's list would cut it.
     PAGE_RemoveAllObjects();
+    memset(mp, 0, sizeof(*mp));
+    memset(gui, 0, sizeof(*gui));
     next_scan = CLOCK_getms() + BATTERY_SCAN_MSEC;
 
     GUI_CreateLabelBox(&gui->name, 0, 1, 0, 0, &Display.font[THEME_SMALL], nullptr, nullptr, Model.name);
