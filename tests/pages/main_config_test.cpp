@@ -1,5 +1,7 @@
 // "Main page config" and the toggle icon selection it opens: the element
 // rows by kind, their source selectors, deleting, the quick pages.
+#include <unistd.h>
+
 #include <cstdint>
 
 #include "config/layout_elem.h"
@@ -7,6 +9,7 @@
 #include "pages/128x64x1/page_storage.h"
 #include "pages/128x64x1/toggle_select.h"
 #include "pages/page_fixture.h"
+#include "screen/frame.h"
 #include "protocol/protocol.h"
 #include "telemetry.h"
 
@@ -285,7 +288,7 @@ TEST_F(MainConfig, LoadOpensTheStandInUntilTheLoadPageLands)
 class ToggleSelect : public MainConfig {
   protected:
     static struct toggleselect_obj& obj() { return gui_objs.u.toggleselect; }
-    static bool used(guiObject_t* o) { return o->flags & OBJ_USED; }
+    static bool used(const guiObject_t* o) { return o->flags & OBJ_USED; }
     static guiImage_t* selected_icon() { return (guiImage_t*)GUI_GetSelected(); }
 };
 
@@ -373,6 +376,47 @@ TEST_F(ToggleSelect, IconsAreNumberedStripByStrip)
     EXPECT_EQ(selected_icon()->x_off, (TGLICO_Count(0) - 1) * TGLICO_WIDTH);
     tap(BUT_ENTER);
     EXPECT_EQ(Model.pagecfg2.elem[0].extra[0], TGLICO_Count(0) - 1);
+}
+
+// A 16-bit BMP strip of `w` x 11 pixels, all dark.
+std::vector<unsigned char> strip_bmp(unsigned w)
+{
+    const unsigned h = 11, row = (w * 2 + 3) & ~3u, offset = 54, size = offset + row * h;
+    std::vector<unsigned char> b(size, 0);
+    auto put32 = [&](unsigned at, unsigned v) {
+        for (int i = 0; i < 4; i++)
+            b[at + i] = (unsigned char)(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, size);
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    b[26] = 1;
+    b[28] = 16;
+    return b;
+}
+
+TEST_F(ToggleSelect, OneStripOfFourIconsFillsOneRow)
+{
+    screen_test::FileSystemCopy fs("media/toggle0.bmp", strip_bmp(32));
+    for (const char* gone : {"media/toggle1.bmp", "media/toggle2.bmp", "media/toggle3.bmp"})
+        ASSERT_EQ(unlink(gone), 0) << gone;
+    TGLICO_Forget();
+    layout({{ELEM_TOGGLE, 14, 17, INP_HOLD0, {1, 2, 0}}});
+    open();
+    tap(BUT_ENTER);
+    ASSERT_EQ(header(), "HOLD");
+    EXPECT_EQ(obj().scrollable.item_count, 1);
+    int icons = 0;
+    for (const guiImage_t& icon : obj().symbolicon)
+        icons += used(&icon.header);
+    EXPECT_EQ(icons, 4);
+    // An icon number past the strip's four shows the first icon.
+    EXPECT_EQ(TGLICO_GetImage(5).x_off, 0);
+    TGLICO_Forget();
 }
 
 }  // namespace
