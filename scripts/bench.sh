@@ -17,6 +17,11 @@ echo "== screen drawing: a full screen of text (8 lines of 21 characters), the c
     --benchmark_report_aggregates_only=true || echo "screen benchmark failed"
 
 echo
+echo "== one main-page refresh pass, 27 elements, unchanged / all changed (median of 5 repetitions)"
+"$build/bench/velmora_page_bench" --benchmark_min_time=0.2 --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true || echo "main page benchmark failed"
+
+echo
 echo "== instructions for one second of virtual time (headless runner)"
 if command -v valgrind >/dev/null 2>&1; then
     out=$(mktemp -d)

@@ -15,11 +15,16 @@ golden=$(cd "$here/../pages/golden" && pwd)
 start_xvfb
 
 # fresh_fs DIR SPLASH_DELAY: a copy of the file system whose tx.ini sets
-# stick mode 2 and the splash delay (tenths of a second).
+# stick mode 2 and the splash delay (tenths of a second), and whose model 1
+# shows no running timer.
 fresh_fs() {
     mkdir -p "$1"
     cp -r "$build/filesystem" "$1/"
     printf 'mode=2\nsplash_delay=%s\n' "$2" >"$1/filesystem/deri7z/tx.ini"
+    # Model 1's proportional timer runs from power-on and its box would
+    # count on between the reference frame and the screenshot: here it is
+    # a stopwatch that waits for Right.
+    sed -i 's/^type=stop-prop$/type=stopwatch/' "$1/filesystem/deri7z/models/model1.ini"
 }
 
 # start_app NAME SPLASH_DELAY: a running velmora in a fresh file system.

@@ -67,7 +67,7 @@ TEST_F(QuickPages, PagesOpenedFromTheMenuTakeNoQuickSteps)
     ASSERT_EQ(PAGE_GetID(), PAGEID_MAIN);
     long_press(BUT_UP);
     long_press(BUT_UP);
-    EXPECT_EQ(header(), "Trims");
+    EXPECT_EQ(PAGE_GetID(), PAGEID_TRIM);
     tap(BUT_EXIT);
     EXPECT_EQ(header(), "Main menu");
 }

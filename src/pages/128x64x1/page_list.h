@@ -25,7 +25,7 @@
 //              of the main menu names the sub-menu whose number it leaves
 //              behind.
 #define PAGE_LIST(PAGE)                                                                                         \
-    PAGE(0, MAIN, "Main page", Main, INIT_ONLY, MIXER_ALL, NO_MENU)                                             \
+    PAGE(0, MAIN, "Main page", Main, WITH_EVENT_EXIT, MIXER_ALL, NO_MENU)                                       \
     PAGE(1, MENU, "", Menu, WITH_EXIT, MIXER_ALL, NO_MENU)                                                      \
     PAGE(2, REVERSE, "Reverse", Reverse, INIT_ONLY, MIXER_STANDARD,                                             \
          MENU(SUB, MODEL, 3, MIXER_STANDARD, POS_NONE))                                                        \
@@ -51,12 +51,12 @@
          MENU(SUB, MODEL, 13, MIXER_STANDARD, POS_NONE))                                                       \
     PAGE(13, MIXER, "Mixer", Mixer, WITH_EVENT_EXIT, MIXER_ADVANCED, MENU(SUB, MODEL, 2, MIXER_ADVANCED, 0))  \
     PAGE(14, MODEL, "Model setup", Model, WITH_EXIT, MIXER_ALL, MENU(SUB, MODEL, 1, MIXER_ALL, POS_NONE))       \
-    PAGE(15, TIMER, "Timers", Placeholder, INIT_ONLY, MIXER_ALL, MENU(SUB, MODEL, 14, MIXER_ALL, POS_NONE))     \
+    PAGE(15, TIMER, "Timers", Timer, WITH_EVENT_EXIT, MIXER_ALL, MENU(SUB, MODEL, 14, MIXER_ALL, POS_NONE)) \
     PAGE(16, TELEMCFG, "Telemetry config", Placeholder, INIT_ONLY, MIXER_ALL,                                   \
          MENU(SUB, MODEL, 15, MIXER_ALL, POS_NONE))                                                            \
     /* Trims: a quick page under both mixer modes, a menu row under one */                                    \
-    PAGE(17, TRIM, "Trims", Placeholder, INIT_ONLY, MIXER_ALL, MENU(SUB, MODEL, 16, MIXER_ADVANCED, POS_NONE))  \
-    PAGE(18, MAINCFG, "Main page config", Placeholder, INIT_ONLY, MIXER_ALL,                                    \
+    PAGE(17, TRIM, "Trims", Trim, WITH_EVENT_EXIT, MIXER_ALL, MENU(SUB, MODEL, 16, MIXER_ADVANCED, POS_NONE)) \
+    PAGE(18, MAINCFG, "Main page config", MainLayout, WITH_EVENT_EXIT, MIXER_ALL,                               \
          MENU(SUB, MODEL, 17, MIXER_ALL, POS_NONE))                                                            \
     PAGE(19, TXCFG, "Transmitter config", Placeholder, INIT_ONLY, MIXER_ALL,                                    \
          MENU(SUB, TX, 1, MIXER_ALL, POS_NONE))                                                                \

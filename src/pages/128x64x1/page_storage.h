@@ -7,6 +7,8 @@
 #include "gui/dialog.h"
 #include "pages/128x64x1/about.h"
 #include "pages/128x64x1/advanced/mixer_objs.h"
+#include "pages/128x64x1/main_config.h"
+#include "pages/128x64x1/main_page.h"
 #include "pages/128x64x1/menus.h"
 #include "pages/128x64x1/mixer_page.h"
 #include "pages/128x64x1/model_page.h"
@@ -21,6 +23,9 @@
 #include "pages/128x64x1/standard/switch_assign_page.h"
 #include "pages/128x64x1/standard/throttle_hold_page.h"
 #include "pages/128x64x1/standard/travel_adjust_page.h"
+#include "pages/128x64x1/timer_page.h"
+#include "pages/128x64x1/toggle_select.h"
+#include "pages/128x64x1/trim_page.h"
 
 // ---- On-screen objects, one member per page ------------------------------------
 struct gui_objs {
@@ -47,6 +52,11 @@ struct gui_objs {
         struct advmixcfg_objs advmixcfg;
         struct advcurve_objs advcurve;
         struct advlimit_objs advlimit;
+        struct timer_obj timer;
+        struct mainconfig_obj mainconfig;
+        struct toggleselect_obj toggleselect;
+        struct trim_obj trim;
+        struct trim2_obj trim2;
     } u;
 };
 extern struct gui_objs gui_objs;
@@ -54,9 +64,13 @@ extern struct gui_objs gui_objs;
 // ---- Private state, one member per page that needs it ---------------------------
 struct pagemem {
     union {
+        struct main_page main_page;
         struct menu_page menu_page;
         struct mixer_page mixer_page;
         struct model_page model_page;
+        struct timer_page timer_page;
+        struct toggle_select_page toggle_select_page;
+        struct trim_page trim_page;
     } u;
 };
 extern struct pagemem pagemem;
