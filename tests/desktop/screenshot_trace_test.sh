@@ -9,7 +9,13 @@
 . "$(dirname "$0")/xvfb_lib.sh" "$1" Xvfb xdotool xwininfo convert python3
 start_xvfb
 
+# Model 1's proportional timer counts from power-on, in real time in the
+# window and in virtual time in the runner: both runs make it a stopwatch
+# that waits for Right, so the two main pages match.
+still_timer() { sed -i 's/^type=stop-prop$/type=stopwatch/' "$1/models/model1.ini"; }
+
 new_run shots
+still_timer "$fsroot"
 shots=$run/shots
 mkdir -p "$shots"
 (cd "$shots" && exec "$bin" --filesystem "$run" --spi-trace "$run/trace.txt" >"$run/console.txt" 2>&1) &
@@ -27,6 +33,7 @@ grep -qx 'screenshot: velmora-2.png' "$run/console.txt" || fail "second F12 not 
 # The same start on the headless runner, in a file system of its own.
 mkdir -p "$work/headless"
 cp -r "$build/filesystem" "$work/headless/"
+still_timer "$work/headless/filesystem/deri7z"
 (cd "$work/headless" && printf 'spi on\nwait 6000\nlcd %s\nquit\n' "$work/headless/frame.pbm" |
     "$build/velmora-headless" >"$work/headless/out.txt")
 

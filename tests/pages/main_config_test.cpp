@@ -272,15 +272,19 @@ TEST_F(MainConfig, QuickPagesSkipThePagesTheMixerModeCannotShow)
     }
 }
 
-TEST_F(MainConfig, LoadOpensTheStandInUntilTheLoadPageLands)
+TEST_F(MainConfig, LoadOpensTheLayoutListAndExitComesBackHere)
 {
     layout({});
     open();
     taps(BUT_UP, 1);
     ASSERT_EQ(text_of(GUI_GetSelected()), "Load");
     tap(BUT_ENTER);
+    EXPECT_EQ(header(), "Press ENT to load");
+    // A sub-screen of this page: no page change is possible from it.
+    EXPECT_NE(PAGE_GetModal(), 0);
+    tap(BUT_EXIT);
     EXPECT_EQ(header(), "Main page config");
-    EXPECT_EQ(GUI_GetSelected(), nullptr);
+    EXPECT_EQ(PAGE_GetModal(), 0);
     tap(BUT_EXIT);
     EXPECT_EQ(PAGE_GetID(), PAGEID_MENU);
 }

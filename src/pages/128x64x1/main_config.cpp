@@ -11,6 +11,7 @@
 #include "inputs.h"
 #include "misc.h"
 #include "pages/128x64x1/main_page.h"
+#include "pages/128x64x1/model_page.h"
 #include "pages/128x64x1/page_storage.h"
 #include "pages/128x64x1/toggle_select.h"
 #include "telemetry.h"
@@ -232,11 +233,12 @@ static const char* menu_label_cb(guiObject_t* obj, const void* data)
 
 // Layouts are loaded from the model load page; until it lands the button
 // opens the stand-in page, whose Exit returns to the menu.
+// The load list in layout mode; leaving it rebuilds this page.
 static void load_press_cb(guiObject_t* obj, const void* data)
 {
     (void)obj;
     (void)data;
-    PAGE_PlaceholderInit(-1);
+    MODELPage_ShowLoadSave(LOAD_LAYOUT, PAGE_MainLayoutInit);
 }
 
 // ---- rows ---------------------------------------------------------------------
