@@ -284,6 +284,28 @@ TEST_F(J6Pro, AGoodAnswerIsConfirmedSixTimesThenDataFollows)
     EXPECT_EQ(packets[7].second.substr(0, 3), "AA ");
 }
 
+// The model page's Bind button reaches the protocol through the framework:
+// a running J6Pro start binds on request only, and then until answered.
+TEST_F(J6Pro, BindThroughTheFramework)
+{
+    SpiLog log;
+    PROTOCOL_Init(0);
+    EXPECT_EQ(PROTOCOL_AutoBindEnabled(), 0);
+    EXPECT_EQ(PROTOCOL_Binding(), 0u);
+    EXPECT_EQ(PROTOCOL_GetTelemetryState(), PROTO_TELEM_UNSUPPORTED);
+    EXPECT_EQ(PROTOCOL_DefaultNumChannels(), 6);
+    run_until(2400);
+    ASSERT_EQ(written(log).size(), 1u);
+    PROTOCOL_Bind();
+    EXPECT_EQ(PROTOCOL_Binding(), 0xFFFFFFFFu);
+    run_until(2 * 2400);
+    const auto packets = written(log);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[1].first, 2u * 2400);
+    EXPECT_EQ(packets[1].second, "01 01 56 00 00 00 00 00 00 ");
+    PROTOCOL_DeInit();
+}
+
 TEST_F(J6Pro, CommandAnswers)
 {
     Model.fixed_id = 0x123456;
