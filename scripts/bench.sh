@@ -65,6 +65,10 @@ per_call() {
 per_call "MIXER_CalcChannels (88 smooth 13-point mixers, speed limits, swash 120)" "$build/bench/velmora_mixer_calls"
 echo
 per_call "DEVO packet callback (8 channels, telemetry on, past binding)" "$build/bench/velmora_devo_calls"
+echo
+per_call "DSM packet callback (DSMX, 12 channels, telemetry on)" "$build/bench/velmora_dsm_calls"
+echo
+per_call "J6Pro packet callback (past the channel choice)" "$build/bench/velmora_j6pro_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"

@@ -177,11 +177,12 @@ TEST_F(Framework, WithoutAProtocolEveryQueryAnswersAlone)
         {"none", PROTOCOL_NONE, false, ""},
         {"out of range", PROTOCOL_COUNT, false, ""},
         {"module not fitted", PROTOCOL_DSM2, false, "Module is not defined!\n"},
-        {"no command function yet", PROTOCOL_J6PRO, true, ""},
+        {"no command function yet", PROTOCOL_CFlie, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Transmitter.module_enable[CYRF6936].port = c.fit_module ? 0xBBBBBBBB : 0;
+        Transmitter.module_enable[NRF24L01].port = c.fit_module ? 0xBBBBBBBB : 0;
         Model.protocol = (enum Protocols)c.protocol;
         sent.clear();
         CLOCK_StartTimer(50, idle_callback);
