@@ -8,8 +8,8 @@
 #   is B2C54A2F; fixed ID 1 XORs in 00010001: B2C44A2E;
 # - channel value = Channels * 640 / 10000 + 640, high byte first:
 #   +100 % is 1280 = 05 00, 0 is 640 = 02 80;
-# - data bytes 17..19: the XOR of 3..16 (05 ^ 05 and seven... pairs: 82),
-#   XOR of 3..14 (00), sum of the high bytes 3, 5, .. 13 (5+2+2+2+5+2 = 12);
+# - data bytes 17..19: the XOR of 3..16 (the two 05 00 cancel, five
+#   02 80 leave 82), the XOR of 3..14 (00), sum of the high bytes 3, 5, .. 13 (5+2+2+2+5+2 = 12);
 # - bind byte 11: XOR of bytes 3..10.
 #
 # Usage: skyartec_runner_test.sh BUILD_DIR
