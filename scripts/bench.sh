@@ -60,6 +60,12 @@ per_call() {
 per_call "MIXER_CalcChannels (88 smooth 13-point mixers, speed limits, swash 120)" "$build/bench/velmora_mixer_calls"
 echo
 per_call "DEVO packet callback (8 channels, telemetry on, past binding)" "$build/bench/velmora_devo_calls"
+echo
+per_call "Frsky packet callback (8 channels, bound, a receive window every fifth call)" "$build/bench/velmora_frsky2way_calls"
+echo
+per_call "Frsky-V8 packet callback (4 channels, bound)" "$build/bench/velmora_frsky1way_calls"
+echo
+per_call "Skyartec packet callback (7 channels, past binding)" "$build/bench/velmora_skyartec_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"

@@ -278,22 +278,33 @@ int FRSKY2WAY_ParseTelemetry(const u8* pkt, int len, u32 id)
 
 // A packet the receiver might have sent, with a value for every hub item,
 // so the telemetry pages show moving values on a bus where nothing is
-// ever received.
+// ever received. Bytes past the last frame's closing marker stay 0.
 static void make_synthetic_telemetry(void)
 {
     static const u8 hub_ids[SYNTH_FRAMES] = {36, 37, 38, 16, 33, 2,  5,  6,  40, 58, 59, 3,  20, 28, 19,
                                              27, 35, 18, 26, 34, 17, 25, 1, 9,  4,  21, 22, 23, 24};
-    memset(synth_packet, 0, sizeof(synth_packet));
+    // Four random bytes from each number the generator gives, so a window
+    // costs 8 of them rather than 31.
+    u32 random = 0;
+    int random_left = 0;
+    auto random_byte = [&]() -> u8 {
+        if (random_left == 0) {
+            random = rand32();
+            random_left = 4;
+        }
+        random_left--;
+        return (u8)(random >> (8 * random_left));
+    };
     synth_packet[0] = SYNTH_PKT_LEN - 3;
     synth_packet[1] = (u8)fixed_id;
     synth_packet[2] = (u8)(fixed_id >> 8);
-    synth_packet[3] = (u8)rand32();
-    synth_packet[4] = (u8)rand32();
+    synth_packet[3] = random_byte();
+    synth_packet[4] = random_byte();
     for (int i = 0; i < SYNTH_FRAMES; i++) {
         u8* frame = synth_packet + 5 + 4 * i;
         frame[0] = HUB_MARK;
         frame[1] = hub_ids[i];
-        frame[2] = (u8)rand32();
+        frame[2] = random_byte();
         frame[3] = 0x00;
     }
     synth_packet[5 + 4 * SYNTH_FRAMES] = HUB_MARK;
