@@ -69,6 +69,12 @@ echo
 per_call "DSM packet callback (DSMX, 12 channels, telemetry on)" "$build/bench/velmora_dsm_calls"
 echo
 per_call "J6Pro packet callback (past the channel choice)" "$build/bench/velmora_j6pro_calls"
+echo
+per_call "Frsky packet callback (8 channels, bound, a receive window every fifth call)" "$build/bench/velmora_frsky2way_calls"
+echo
+per_call "Frsky-V8 packet callback (4 channels, bound)" "$build/bench/velmora_frsky1way_calls"
+echo
+per_call "Skyartec packet callback (7 channels, past binding)" "$build/bench/velmora_skyartec_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"
