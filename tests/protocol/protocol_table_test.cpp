@@ -37,7 +37,7 @@ const Expected protocols[] = {
     {5, PROTOCOL_DSM2, "DSM2", CYRF6936, nullptr, TAERG, TELEM_DSM},
     {6, PROTOCOL_DSMX, "DSMX", CYRF6936, nullptr, TAERG, TELEM_DSM},
     {7, PROTOCOL_J6PRO, "J6Pro", CYRF6936, nullptr, AETRG, TELEM_DEVO},
-    {8, PROTOCOL_FLYSKY, "Flysky", A7105, nullptr, AETRG, TELEM_DEVO},
+    {8, PROTOCOL_FLYSKY, "Flysky", A7105, FLYSKY_Cmds, AETRG, TELEM_DEVO},
     {9, PROTOCOL_HUBSAN, "Hubsan4", A7105, nullptr, AETRG, TELEM_DEVO},
     {10, PROTOCOL_FRSKY2WAY, "Frsky", CC2500, nullptr, AETRG, TELEM_FRSKY},
     {11, PROTOCOL_FRSKY1WAY, "Frsky-V8", CC2500, nullptr, AETRG, TELEM_DEVO},
