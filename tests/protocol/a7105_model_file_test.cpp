@@ -33,6 +33,8 @@ TEST_F(A7105ModelFile, OptionsAreReadAndWrittenBackAsTheyStand)
     } cases[] = {
         {"Flysky", 8, "WLToys V9x9=On\n", {1, 0}},
         {"Flysky", 4, "WLToys V9x9=Off\n", {0, 0}},
+        {"Hubsan4", 7, "vTX MHz=5700\nTelemetry=Off\n", {5700, 1}},
+        {"Hubsan4", 6, "vTX MHz=5945\nTelemetry=On\n", {5945, 0}},
     };
     for (const auto& c : cases) {
         const std::string text = model_text(c.protocol, c.channels, c.options);
@@ -42,6 +44,18 @@ TEST_F(A7105ModelFile, OptionsAreReadAndWrittenBackAsTheyStand)
         const std::string written = save();
         EXPECT_EQ(written, text) << model_test::first_difference(text, written);
     }
+}
+
+// A Hubsan model saved before it ever ran carries no frequency: it is
+// written with the default the protocol fills in, and reads back as that.
+TEST_F(A7105ModelFile, HubsanWithoutOptionsIsWrittenWithTheDefaultFrequency)
+{
+    EXPECT_EQ(load("name=m\n[radio]\nprotocol=Hubsan4\nnum_channels=7\n"), "");
+    const std::string expected = model_text("Hubsan4", 7, "vTX MHz=5885\nTelemetry=On\n");
+    const std::string written = save();
+    EXPECT_EQ(written, expected) << model_test::first_difference(expected, written);
+    EXPECT_EQ(load(written), "");
+    EXPECT_EQ(Model.proto_opts[0], 5885);
 }
 
 }  // namespace
