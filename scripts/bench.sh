@@ -60,6 +60,12 @@ per_call() {
 per_call "MIXER_CalcChannels (88 smooth 13-point mixers, speed limits, swash 120)" "$build/bench/velmora_mixer_calls"
 echo
 per_call "DEVO packet callback (8 channels, telemetry on, past binding)" "$build/bench/velmora_devo_calls"
+echo
+per_call "Flysky packet callback (8 channels, fixed ID, WLToys flags)" "$build/bench/velmora_flysky_calls"
+echo
+per_call "Hubsan packet callback (data states, telemetry on, a packet read at every listening step)" "$build/bench/velmora_hubsan_calls"
+echo
+per_call "WK2801 packet callback (fixed ID, data and beacons)" "$build/bench/velmora_wk2x01_calls"
 
 echo
 echo "== idle CPU of build/velmora"
