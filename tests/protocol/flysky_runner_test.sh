@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Flysky on the headless runner with the radio bus captured: the shipped
-# six-channel model without a fixed ID sets up the A7105, binds with three
-# packets on channel 1, then sends data packets hopping through the row of
-# its ID; with a fixed ID it starts bound. (One protocol microsecond is one
-# millisecond of the virtual clock: a packet every 1460 ms.)
+# Flysky on the headless runner with the radio bus captured: a six-channel
+# model without a fixed ID sets up the A7105, binds with three packets on
+# channel 1, then sends data packets hopping through the row of its ID;
+# with a fixed ID it starts bound; each shipped Flysky model starts and
+# transmits. (One protocol microsecond is one millisecond of the virtual
+# clock: a packet every 1460 ms.)
 #
 # Usage: flysky_runner_test.sh BUILD_DIR
 . "$(dirname "$0")/../support/runner_lib.sh" "$1"
@@ -77,5 +78,14 @@ grep -q '^[0-9]* [0-9A-F]* AA ' "$work/packets.txt" && fail "a fixed ID model bo
     fail "fixed ID: first packet '$(head -1 "$work/packets.txt")'"
 # Eight channels: channels 7 and 8 are sent (at the centre, 1497 = D9 05).
 head -1 "$work/packets.txt" | awk '$20 $21 $22 $23 != "D905D905" { exit 1 }' || fail "fixed ID: channels 7 and 8 not sent"
+
+# The shipped Flysky models start and transmit: three bind packets, then data.
+for n in 4 6 8 9 10; do
+    fresh_filesystem
+    printf 'current_model=%d\n' "$n" >"$fs/tx.ini"
+    run_commands 'spi on' 'wait 10000' 'quit' >"$work/out.txt"
+    [ "$(packets | awk '{ printf "%s:%s ", $1, $3 }')" = "2500:AA 3960:AA 5420:AA 6880:55 8340:55 9800:55 " ] ||
+        fail "shipped model $n: $(packets | awk '{ printf "%s:%s ", $1, $3 }')"
+done
 
 finish "Flysky on the runner"
