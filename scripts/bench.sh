@@ -68,7 +68,7 @@ echo
 per_call "WK2801 packet callback (fixed ID, data and beacons)" "$build/bench/velmora_wk2x01_calls"
 
 echo
-echo "== idle CPU of build/velmora"
+echo "== start-up time and idle CPU of build/velmora"
 seconds=10
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "skipped: Xvfb is not installed"
@@ -81,6 +81,24 @@ sleep 1
 if ! kill -0 "$xvfb" 2>/dev/null; then
     echo "skipped: Xvfb did not start"
     exit 0
+fi
+# Start to the window on screen, the best of 5: what a user waits for.
+if command -v xdotool >/dev/null 2>&1; then
+    best=
+    for _ in 1 2 3 4 5; do
+        t0=$(date +%s%N)
+        (cd "$build" && DISPLAY=$display exec ./velmora >/dev/null 2>&1) &
+        pid=$!
+        until DISPLAY=$display xdotool search --onlyvisible --name '^Velmora$' >/dev/null 2>&1; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.005
+        done
+        ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        [ -z "$best" ] || [ "$ms" -lt "$best" ] && best=$ms
+    done
+    echo "start to window shown: $best ms (best of 5)"
 fi
 (cd "$build" && DISPLAY=$display exec ./velmora >/dev/null 2>&1) &
 emu=$!

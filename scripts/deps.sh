@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ clang cmake ninja-build make pkg-config
-  libfltk1.3-dev portaudio19-dev
+  libfltk1.3-dev portaudio19-dev libasound2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils python3 valgrind
 )

@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     const unsigned freq = argc > 1 ? (unsigned)atoi(argv[1]) : 440;
     const unsigned msec = argc > 2 ? (unsigned)atoi(argv[2]) : 100;
     SOUND_Init();
+    SOUND_WaitReady();
     if (!sound_data.enable) {
         fprintf(stderr, "no audio output\n");
         return 77;

@@ -83,6 +83,8 @@ new_run() {
     mkdir -p "$run"
     cp -r "$build/filesystem" "$run/"
     fsroot=$run/filesystem/deri7z
+    # Switches a developer's own run left behind must not move the tests'.
+    rm -f "$fsroot/panel.ini"
 }
 
 # start_velmora NAME [VAR=VALUE...]: velmora in $run with those extra

@@ -4,6 +4,7 @@
 #include "target.h"
 #include "panel.h"
 #include "keys.h"
+#include "panel_file.h"
 #include "config/tx.h"
 
 enum {
@@ -140,6 +141,7 @@ void CHAN_PlaceSticks(void)
         return;
     gui.init = 0;
     set_stick_positions();
+    EMU_RestorePanel();
 }
 
 // There is no separate raw form on the desktop.

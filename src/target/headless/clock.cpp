@@ -3,6 +3,7 @@
 
 #include "target.h"
 #include "headless.h"
+#include "options.h"
 #include "scheduler.h"
 
 // Written by the driver only; read by firmware code on the same thread
@@ -12,6 +13,8 @@ static std::atomic<u32> virtual_ms{0};
 u32 CLOCK_getms(void) { return virtual_ms.load(std::memory_order_relaxed); }
 
 void HEADLESS_SetMs(u32 ms) { virtual_ms.store(ms, std::memory_order_relaxed); }
+
+void EMU_SetClockStart(u32 ms) { HEADLESS_SetMs(ms); }
 
 void HEADLESS_AddMs(u32 ms) { virtual_ms.fetch_add(ms, std::memory_order_relaxed); }
 

@@ -1,38 +1,38 @@
 // build/velmora-headless: the firmware on the headless board, driven by
 // commands on standard input (see README).
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <iterator>
 
 #include "main.h"
 #include "buttons.h"
 #include "headless.h"
+#include "options.h"
 
-static void usage(void)
+static u32 held;
+
+static bool apply_hold(const char* value, const char** why)
 {
-    fprintf(stderr, "usage: velmora-headless [--clock-start MS] [--hold BUTTON]... < commands\n");
-    exit(2);
+    unsigned b = HEADLESS_ButtonByName(value);
+    if (!b) {
+        *why = "is not a button (TRIMLV- ... Exit)";
+        return false;
+    }
+    held |= CHAN_ButtonMask(b);
+    return true;
 }
+
+static const struct EmuOption headless_options[] = {
+    EMU_FilesystemOption,
+    EMU_ClockStartOption,
+    {"--hold", "BUTTON", "hold BUTTON from power-on (e.g. Enter for the USB screen); may be repeated", apply_hold},
+};
 
 int main(int argc, char** argv)
 {
-    u32 held = 0;
-    for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "--clock-start") == 0 && i + 1 < argc) {
-            char* end;
-            unsigned long long ms = strtoull(argv[++i], &end, 0);
-            if (*end || ms > 0xFFFFFFFFull)
-                usage();
-            HEADLESS_SetMs((u32)ms);
-        } else if (strcmp(argv[i], "--hold") == 0 && i + 1 < argc) {
-            unsigned b = HEADLESS_ButtonByName(argv[++i]);
-            if (!b)
-                usage();
-            held |= CHAN_ButtonMask(b);
-        } else {
-            usage();
-        }
-    }
+    EMU_ParseCommandLine(argc, argv,
+                         "The transmitter on a virtual clock, driven by one command a line on standard input\n"
+                         "(wait, tap, hold, key, input, print, lcd, spi, tunes, echo, quit: see the README).",
+                         headless_options, std::size(headless_options), nullptr);
     // Console lines of the firmware and the driver's answers appear in the
     // order they happen.
     setvbuf(stdout, nullptr, _IOLBF, 0);

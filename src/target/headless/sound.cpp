@@ -27,6 +27,8 @@ void HEADLESS_SoundClear(void) { sound_count = 0; }
 
 void SOUND_Init(void) { log_call(HSOUND_INIT, 0, 0, 0, nullptr); }
 
+int SOUND_WaitReady(void) { return 1; }
+
 void SOUND_SetFrequency(unsigned freq, unsigned volume)
 {
     log_call(HSOUND_SET_FREQUENCY, freq, volume, 0, nullptr);

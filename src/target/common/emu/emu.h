@@ -7,6 +7,12 @@
 void EMU_ProcessEvents(void);
 // Ask the host to show the LCD image again.
 void EMU_RedrawLcd(void);
+// SIGTERM, SIGINT and SIGHUP switch the power off, as the power key does
+// (desktop window; installed first thing in main).
+void EMU_HandleStopSignals(void);
+// 1 once FS_Mount found the file system (the working directory is its
+// folder from then on).
+bool EMU_FilesystemMounted(void);
 // Stop and join the tick, then end the process with `status`.
 [[noreturn]] void EMU_Exit(int status);
 // Tests: every save fails once `bytes` more bytes have been written, as on a

@@ -209,8 +209,17 @@ static int queue_tick_text(const char* text, int len)
     return 1;
 }
 
+// Held while one thread writes the queue out; a second thread that wants
+// to (a helper thread printing) leaves it to the first.
+static std::atomic_flag draining = ATOMIC_FLAG_INIT;
+
 void CONSOLE_DrainTickLines(void)
 {
+    // The common case, on every main-loop pass: nothing queued.
+    if (tick_head.load(std::memory_order_acquire) == tick_tail.load(std::memory_order_relaxed))
+        return;
+    if (draining.test_and_set(std::memory_order_acquire))
+        return;
     u32 tail = tick_tail.load(std::memory_order_relaxed);
     const u32 head = tick_head.load(std::memory_order_acquire);
     struct console_buffer b;
@@ -225,6 +234,7 @@ void CONSOLE_DrainTickLines(void)
     }
     console_flush(&b);
     tick_tail.store(tail, std::memory_order_release);
+    draining.clear(std::memory_order_release);
 }
 
 void tfp_printf(const char* fmt, ...)

@@ -42,13 +42,12 @@ static unsigned answer_pos;
 
 static const char* const chip_names[] = {"CYRF6936", "A7105", "CC2500", "NRF24L01"};
 
-static void print_transfer(int module, u32 ms, const u8* bytes, unsigned len, unsigned total, void*)
+unsigned EMU_FormatTransfer(char* line, int module, u32 ms, const u8* bytes, unsigned len)
 {
-    (void)total;
-    // "spi " + name + clock + 3 characters per byte + newline; formatted by
-    // hand because the tick may not take the stdio lock.
-    char line[32 + 3 * SPI_CAPTURE_MAX];
+    // Formatted by hand because the tick may not take the stdio lock.
     static const char hex[] = "0123456789ABCDEF";
+    if (len > SPI_CAPTURE_MAX)
+        len = SPI_CAPTURE_MAX;
     unsigned n = 0;
     const char* name = (module >= 0 && module < 4) ? chip_names[module] : "?";
     memcpy(line, "spi ", 4);
@@ -70,6 +69,14 @@ static void print_transfer(int module, u32 ms, const u8* bytes, unsigned len, un
         line[n++] = hex[bytes[i] & 0x0F];
     }
     line[n++] = '\n';
+    return n;
+}
+
+static void print_transfer(int module, u32 ms, const u8* bytes, unsigned len, unsigned total, void*)
+{
+    (void)total;
+    char line[SPI_LINE_MAX];
+    const unsigned n = EMU_FormatTransfer(line, module, ms, bytes, len);
     ssize_t r = write(1, line, n);
     (void)r;
 }

@@ -13,6 +13,13 @@
 typedef void (*spi_capture_sink)(int module, u32 ms, const u8* bytes, unsigned len, unsigned total,
                                  void* data);
 
+// One transfer as the line "spi MODULE MS HEX...\n" (MODULE the chip's
+// name, MS decimal, two upper-case hex digits a byte, at most
+// SPI_CAPTURE_MAX bytes) into `line`, which holds SPI_LINE_MAX; returns
+// its length. Safe on the tick.
+#define SPI_LINE_MAX (32 + 3 * SPI_CAPTURE_MAX)
+unsigned EMU_FormatTransfer(char* line, int module, u32 ms, const u8* bytes, unsigned len);
+
 // Starts (1) or stops (0) capturing. Without a sink of its own the capture
 // prints each transfer as "spi MODULE MS HEX..." on the console.
 void EMU_SpiCapture(int on);

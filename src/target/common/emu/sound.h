@@ -32,6 +32,10 @@ struct SoundData {
 
 extern struct SoundData sound_data;
 
+// Returns once the board knows whether it has an audio output (the
+// desktop opens it on a thread of its own); sound_data.enable says which.
+// 0 when the audio library did not answer within a few seconds.
+int SOUND_WaitReady(void);
 // Clears the record: silence, sound disabled.
 void SOUND_ResetData(void);
 // Fills the sine table for `freq` Hz at `volume` percent (0 Hz = silence).

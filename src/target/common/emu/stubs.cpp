@@ -2,6 +2,8 @@
 // identity is fixed or derived from the transmitter id, the battery is
 // always full, and the remaining hardware does nothing or prints what it
 // would do.
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 #include "target.h"
 #include "misc.h"
 #include "config/tx.h"
+#include "options.h"
+#include "emu.h"
 
 #define FS_ROOT "filesystem/deri7z"
 #define FS_NAME_MAX 12  // 8.3 names of the transmitter's file system
@@ -30,11 +34,33 @@ volatile u8 ppmin_num_channels;
 
 // ---- File system ---------------------------------------------------------------
 
+// The file system's folder: FS_ROOT below the working directory, or below
+// the folder the command line names.
+static char fs_root[PATH_MAX] = FS_ROOT;
+static bool mounted;
+
+bool EMU_FilesystemMounted(void) { return mounted; }
+
+bool EMU_SetFilesystemParent(const char* dir)
+{
+    const int n = snprintf(fs_root, sizeof(fs_root), "%s/%s", dir, FS_ROOT);
+    return n > 0 && (size_t)n < sizeof(fs_root);
+}
+
 int FS_Mount(void* FAT, const char* drive)
 {
     (void)FAT;
     (void)drive;
-    return chdir(FS_ROOT) == 0 ? 1 : 0;
+    if (chdir(fs_root) == 0) {
+        mounted = true;
+        return 1;
+    }
+    // Start-up may ask twice (before and after the USB screen): say it once.
+    static bool reported;
+    if (!reported)
+        tfp_printf("File system not found: %s\n", fs_root);
+    reported = true;
+    return 0;
 }
 
 int FS_OpenDir(const char* path)

@@ -10,8 +10,12 @@
 #include <unistd.h>
 
 #include "target.h"
+#include "options.h"
 #include "emu.h"
 #include "scheduler.h"
+#include "panel_file.h"
+#include "sound.h"
+#include "spi_trace.h"
 
 #define FIRST_TICK_NS 100000000L  // 100 ms
 #define TICK_NS 1000000L          // 1 ms
@@ -29,16 +33,20 @@ static u64 monotonic_ms(void)
     return (u64)ts.tv_sec * 1000u + (u64)ts.tv_nsec / 1000000u;
 }
 
-// The count starts at VELMORA_CLOCK_START (milliseconds, default 0) when
-// the process starts, so a run can begin just before the 2^32 wrap. The
-// monotonic clock keeps wall-clock changes out of the schedule.
+// The count starts at --clock-start or VELMORA_CLOCK_START (milliseconds,
+// default 0) when the process starts, so a run can begin just before the
+// 2^32 wrap. The monotonic clock keeps wall-clock changes out of the
+// schedule.
 static u32 read_clock_start(void)
 {
     const char* s = getenv("VELMORA_CLOCK_START");
     return s ? (u32)strtoull(s, nullptr, 0) : 0;
 }
 static const u64 clock_base = monotonic_ms();
-static const u32 clock_start = read_clock_start();
+// Set before the tick starts (command line), read by both threads after.
+static u32 clock_start = read_clock_start();
+
+void EMU_SetClockStart(u32 ms) { clock_start = (u32)(ms - (monotonic_ms() - clock_base)); }
 
 u32 CLOCK_getms(void) { return (u32)(monotonic_ms() - clock_base + clock_start); }
 
@@ -154,8 +162,19 @@ void EMU_Exit(int status)
         pthread_join(tick_thread, nullptr);
         tick_running = false;
     }
-    // The tick is stopped: what it printed last goes out before the end.
+    EMU_SavePanel();
+    // An exit in the first moments must not pull the audio library away
+    // from under the thread still opening it.
+    const int sound_settled = SOUND_WaitReady();
+    // The tick is stopped: what it printed and traced last goes out before
+    // the end.
     CONSOLE_DrainTickLines();
+    EMU_SpiTraceClose();
     fflush(stdout);
+    if (!sound_settled) {
+        // The libraries' own exit handlers would wait on the same lock.
+        fprintf(stderr, "sound: the audio library never answered; leaving without it\n");
+        _exit(status);
+    }
     exit(status);
 }

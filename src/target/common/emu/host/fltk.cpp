@@ -8,6 +8,7 @@
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "target.h"
 #include "emu.h"
 #include "panel.h"
+#include "screenshot.h"
+#include "spi_trace.h"
 #include "inputs.h"
 #include "keys.h"
 #include "mixer.h"
@@ -75,20 +78,63 @@ static int released_text(int key)
     return key < 128 ? key : 0;
 }
 
+// The stick read-out the mouse holds (0..NUM_STICKS-1), or -1. Pressing
+// on a stick's field sets that stick at the pointer, finer than the keys
+// can: -100 % at the field's left edge to +100 % at its right edge;
+// dragging follows the pointer, a double click centres the stick.
+static int held_stick = -1;
+
+static int stick_under_pointer(void)
+{
+    for (int i = 0; i < NUM_STICKS; i++)
+        if (gui.raw[i] && Fl::event_inside((Fl_Widget*)gui.raw[i]))
+            return i;
+    return -1;
+}
+
+static void set_stick_at_pointer(int stick)
+{
+    const Fl_Widget* field = (const Fl_Widget*)gui.raw[stick];
+    const int span = field->w() > 1 ? field->w() - 1 : 1;
+    const int offset = clamp(Fl::event_x() - field->x(), 0, span);
+    // Rounded to the nearest hundredth of a percent.
+    const s32 value = (offset * 20000 + span / 2) / span - 10000;
+    EMU_SetInput(stick + 1, (s16)value);
+}
+
 int mywin::handle(int event)
 {
     switch (event) {
     case FL_PUSH:
+        held_stick = stick_under_pointer();
+        if (held_stick >= 0) {
+            if (Fl::event_clicks())
+                EMU_SetInput(held_stick + 1, 0);
+            else
+                set_stick_at_pointer(held_stick);
+            return 1;
+        }
+        set_pen(Fl::event_x(), Fl::event_y());
+        return 1;
     case FL_DRAG:
+        if (held_stick >= 0) {
+            set_stick_at_pointer(held_stick);
+            return 1;
+        }
         set_pen(Fl::event_x(), Fl::event_y());
         return 1;
     case FL_RELEASE:
+        held_stick = -1;
         gui.mouse = 0;
         return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:
         return 1;  // accepting focus is what routes the keyboard here
     case FL_KEYDOWN:
+        if (Fl::event_key() == FL_F + 12) {
+            EMU_Screenshot();
+            return 1;
+        }
         redraw();
         // Every key is consumed: unhandled ones would otherwise become
         // shortcuts, and Escape would close the window.
@@ -106,8 +152,17 @@ int mywin::handle(int event)
 
 void image_box::draw() { fl_draw_image(gui.image, x(), y(), IMAGE_WIDTH, IMAGE_HEIGHT, 3, 0); }
 
-static void show_value(Fl_Output* field, s16 value)
+// The value each read-out shows, so an unchanged one costs a compare; the
+// check callback runs on every event poll, hundreds of times a second.
+static s32 shown_raw[NUM_RAW_INPUTS];
+static s32 shown_final[NUM_READOUT_CHANNELS];
+static bool shown_any;
+
+static void show_value(Fl_Output* field, s32* shown, s16 value)
 {
+    if (shown_any && *shown == value)
+        return;
+    *shown = value;
     char text[16];
     snprintf(text, sizeof(text), "%6.2f%%", value * 100.0 / 10000);
     if (strcmp(field->value(), text) == 0)
@@ -122,9 +177,10 @@ static void update_channels(void*)
     if (!gui.raw[0] || !gui.final[0])
         return;
     for (int i = 0; i < NUM_RAW_INPUTS; i++)
-        show_value((Fl_Output*)gui.raw[i], CHAN_ReadInput(i + 1));
+        show_value((Fl_Output*)gui.raw[i], &shown_raw[i], CHAN_ReadInput(i + 1));
     for (int i = 0; i < NUM_READOUT_CHANNELS; i++)
-        show_value((Fl_Output*)gui.final[i], Channels[i]);
+        show_value((Fl_Output*)gui.final[i], &shown_final[i], Channels[i]);
+    shown_any = true;
 }
 
 static void close_window(Fl_Widget*, void*)
@@ -164,6 +220,29 @@ static void seed_held_buttons(void)
         if (Fl::get_key(key))
             gui.buttons |= 1u << i;
     }
+}
+
+// Ctrl+C in the terminal, a logout or a plain `kill` switches the power
+// off as the key does: the model is saved, and the audio libraries are not
+// cut off halfway through their start (which would leave their shared
+// lock taken for every later start). A second signal ends it at once.
+static volatile sig_atomic_t stop_requested;
+
+static void request_stop(int sig)
+{
+    stop_requested = 1;
+    signal(sig, SIG_DFL);
+}
+
+void EMU_HandleStopSignals(void)
+{
+    struct sigaction sa = {};
+    sa.sa_handler = request_stop;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
 }
 
 void LCD_Init(void)
@@ -207,7 +286,21 @@ void LCD_Init(void)
     gui.init = 1;
 }
 
-void EMU_ProcessEvents(void) { Fl::check(); }
+// Each check is a round trip to the X server and a pass over the
+// read-outs; the drawing calls ask for one around every object they draw,
+// so more than one a millisecond only costs time.
+void EMU_ProcessEvents(void)
+{
+    static u32 last_ms;
+    static bool checked;
+    const u32 now = CLOCK_getms();
+    if (checked && now == last_ms)
+        return;
+    checked = true;
+    last_ms = now;
+    Fl::check();
+    EMU_SpiTraceFlush();
+}
 
 void EMU_RedrawLcd(void)
 {
@@ -218,7 +311,8 @@ void EMU_RedrawLcd(void)
 int PWR_CheckPowerSwitch(void)
 {
     EMU_ProcessEvents();
-    Fl::check();
+    if (stop_requested)
+        gui.powerdown = 1;
     return gui.powerdown;
 }
 
