@@ -75,6 +75,12 @@ echo
 per_call "Frsky-V8 packet callback (4 channels, bound)" "$build/bench/velmora_frsky1way_calls"
 echo
 per_call "Skyartec packet callback (7 channels, past binding)" "$build/bench/velmora_skyartec_calls"
+echo
+per_call "Flysky packet callback (8 channels, fixed ID, WLToys flags)" "$build/bench/velmora_flysky_calls"
+echo
+per_call "Hubsan packet callback (data states, telemetry on, a packet read at every listening step)" "$build/bench/velmora_hubsan_calls"
+echo
+per_call "WK2801 packet callback (fixed ID, data and beacons)" "$build/bench/velmora_wk2x01_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"

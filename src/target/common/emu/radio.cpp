@@ -146,7 +146,13 @@ u8 PROTOSPI_xfer(u8 byte)
     return byte;
 }
 
-u8 PROTOSPI_read3wire(void) { return 0; }
+u8 PROTOSPI_read3wire(void)
+{
+    // Nothing is clocked out: the test's chip sees 0 in its place.
+    if (answer_fn)
+        return answer_fn(answer_module, answer_pos++, 0, answer_data);
+    return 0;
+}
 
 void SPI_ProtoInit(void) {}
 

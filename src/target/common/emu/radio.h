@@ -30,7 +30,9 @@ void EMU_SpiCaptureSink(spi_capture_sink sink, void* data);
 // inside a chip select is answered by `answer`, given the module, the
 // byte's position in the transfer (0 = the first after the chip select)
 // and the byte clocked out, so a test can play a chip that reports a
-// completed transmit or holds a received packet. Same rules as the sink.
+// completed transmit or holds a received packet. A read on the three-wire
+// data line (PROTOSPI_read3wire) asks it too, with 0 as the byte out.
+// Same rules as the sink.
 typedef u8 (*spi_answer_fn)(int module, unsigned pos, u8 out, void* data);
 void EMU_SpiAnswer(spi_answer_fn answer, void* data);
 
