@@ -19,10 +19,13 @@ same() {
 }
 
 # --- every shipped model ------------------------------------------------------
+# The Flysky and Hubsan4 models (4-6, 8-10) bind by themselves at start;
+# the splash waits under the binding box, so their main page comes later.
 for n in 1 2 3 4 5 6 7 8 9 10; do
     fresh_filesystem
     printf 'current_model=%d\n' "$n" >"$fs/tx.ini"
-    run_commands "wait 5000" "lcd $work/model$n.pbm" >/dev/null 2>&1
+    case $n in 4 | 5 | 6 | 8 | 9 | 10) ms=7000 ;; *) ms=5000 ;; esac
+    run_commands "wait $ms" "lcd $work/model$n.pbm" >/dev/null 2>&1
     same "$work/model$n.pbm" "main_model$n" "model $n's main page"
 done
 
