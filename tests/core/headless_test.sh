@@ -46,6 +46,17 @@ expect_rc sticks 0
 [ -z "$(line_of sticks clock:)" ] || fail "commands after quit were run"
 
 # --- end of input ends as quit does; unknown commands are skipped -------------
+# A relative frame name lands where the runner was started, not in the
+# file system start-up moved into.
+mkdir -p "$tmp/here"
+cp -r "$build/filesystem" "$tmp/here/"
+run relative "$tmp/here" <<'CMDS'
+wait 300
+lcd frame.pbm
+CMDS
+[ -s "$tmp/here/frame.pbm" ] || fail "lcd frame.pbm: not written beside the script ($(ls "$tmp/here"))"
+[ ! -e "$tmp/here/filesystem/deri7z/frame.pbm" ] || fail "lcd frame.pbm: written into the file system"
+
 run eof "$build" <<'CMDS'
 # comments and blank lines are not commands
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <strings.h>
+#include <unistd.h>
 
 #include "target.h"
 #include "emu.h"
@@ -26,7 +27,18 @@ static FILE* script;
 static u32 budget_ms;                 // virtual time left of the current `wait`
 static std::deque<std::string> queued;  // commands expanded from `tap` and `hold`
 
-void HEADLESS_SetScript(FILE* in) { script = in; }
+// Where the runner was started: start-up moves the working directory into
+// the file system, but a frame asked for by a relative name belongs beside
+// the script that asked, not among the models.
+static std::string start_dir;
+
+void HEADLESS_SetScript(FILE* in)
+{
+    script = in;
+    char buf[4096];
+    if (getcwd(buf, sizeof(buf)))
+        start_dir = buf;
+}
 
 bool HEADLESS_HasScript(void) { return script != nullptr; }
 
@@ -38,8 +50,10 @@ unsigned HEADLESS_ButtonByName(const char* name)
     return 0;
 }
 
-static void write_pbm(const char* path)
+static void write_pbm(const char* name)
 {
+    const std::string full = name[0] == '/' || start_dir.empty() ? name : start_dir + "/" + name;
+    const char* path = full.c_str();
     FILE* f = fopen(path, "w");
     if (!f) {
         fprintf(stderr, "lcd: cannot write %s\n", path);
