@@ -60,6 +60,8 @@ per_call() {
 per_call "MIXER_CalcChannels (88 smooth 13-point mixers, speed limits, swash 120)" "$build/bench/velmora_mixer_calls"
 echo
 per_call "DEVO packet callback (8 channels, telemetry on, past binding)" "$build/bench/velmora_devo_calls"
+echo
+per_call "V202 packet callback (one packet each, the chip reporting it sent)" "$build/bench/velmora_v202_calls"
 
 echo
 echo "== idle CPU of build/velmora"
