@@ -18,6 +18,7 @@
 #include "radio.h"
 #include "target.h"
 
+#include "protocol/slt_nrf24l01.h"
 #include "protocol/v202_nrf24l01.h"
 
 #define V202 1
@@ -29,6 +30,10 @@
 #define BENCH_CMDS V202_Cmds
 #define BENCH_CALLBACK V202_RunCallback
 #define BENCH_PROTOCOL PROTOCOL_V202
+#elif NRF24_BENCH_PROTOCOL == SLT
+#define BENCH_CMDS SLT_Cmds
+#define BENCH_CALLBACK SLT_RunCallback
+#define BENCH_PROTOCOL PROTOCOL_SLT
 #endif
 
 // Status reads: a BK2421 that has sent the packet.

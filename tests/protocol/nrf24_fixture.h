@@ -85,6 +85,7 @@ protected:
         PROTOCOL_SetBindState(0);
         // Every event gets a tune, so each request shows up in the trace.
         MusicLog_Begin();
+        MUSIC_PlayPending();  // a request an earlier test left behind
         seen_tunes().clear();
         MUSIC_SetTrace([](enum Music music, const char*) { seen_tunes().push_back(music); });
     }

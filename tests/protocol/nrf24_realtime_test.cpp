@@ -17,6 +17,7 @@ struct Protocol {
 
 const Protocol protocols[] = {
     {"V202", V202_Cmds, PROTOCOL_V202},
+    {"SLT", SLT_Cmds, PROTOCOL_SLT},
 };
 
 TEST_F(Nrf24Realtime, CallbacksAllocateNothing)
