@@ -18,6 +18,7 @@
 #include "radio.h"
 #include "target.h"
 
+#include "protocol/hisky_nrf24l01.h"
 #include "protocol/slt_nrf24l01.h"
 #include "protocol/v202_nrf24l01.h"
 
@@ -34,6 +35,10 @@
 #define BENCH_CMDS SLT_Cmds
 #define BENCH_CALLBACK SLT_RunCallback
 #define BENCH_PROTOCOL PROTOCOL_SLT
+#elif NRF24_BENCH_PROTOCOL == HISKY
+#define BENCH_CMDS HiSky_Cmds
+#define BENCH_CALLBACK HISKY_RunCallback
+#define BENCH_PROTOCOL PROTOCOL_HiSky
 #endif
 
 // Status reads: a BK2421 that has sent the packet.

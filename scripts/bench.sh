@@ -64,6 +64,8 @@ echo
 per_call "V202 packet callback (one packet each, the chip reporting it sent)" "$build/bench/velmora_v202_calls"
 echo
 per_call "SLT packet callback (a frame's three packets, a bind packet every 100 frames)" "$build/bench/velmora_slt_calls"
+echo
+per_call "HiSky packet callback (one of the nine 100 us steps of a packet)" "$build/bench/velmora_hisky_calls"
 
 echo
 echo "== idle CPU of build/velmora"

@@ -18,6 +18,7 @@ struct Protocol {
 const Protocol protocols[] = {
     {"V202", V202_Cmds, PROTOCOL_V202},
     {"SLT", SLT_Cmds, PROTOCOL_SLT},
+    {"HiSky", HiSky_Cmds, PROTOCOL_HiSky},
 };
 
 TEST_F(Nrf24Realtime, CallbacksAllocateNothing)

@@ -44,7 +44,7 @@ const Expected protocols[] = {
     {12, PROTOCOL_SKYARTEC, "Skyartec", CC2500, nullptr, AETRG, TELEM_DEVO},
     {13, PROTOCOL_V202, "V202", NRF24L01, V202_Cmds, AETRG, TELEM_DEVO},
     {14, PROTOCOL_SLT, "SLT", NRF24L01, SLT_Cmds, AETRG, TELEM_DEVO},
-    {15, PROTOCOL_HiSky, "HiSky", NRF24L01, nullptr, AETRG, TELEM_DEVO},
+    {15, PROTOCOL_HiSky, "HiSky", NRF24L01, HiSky_Cmds, AETRG, TELEM_DEVO},
     {16, PROTOCOL_YD717, "YD717", NRF24L01, nullptr, AETRG, TELEM_DEVO},
     {17, PROTOCOL_SymaX, "SymaX", NRF24L01, nullptr, AETRG, TELEM_DEVO},
     {18, PROTOCOL_CFlie, "CFlie", NRF24L01, nullptr, AETRG, TELEM_DEVO},
