@@ -18,6 +18,7 @@
 #include "radio.h"
 #include "target.h"
 
+#include "protocol/h377_nrf24l01.h"
 #include "protocol/hisky_nrf24l01.h"
 #include "protocol/slt_nrf24l01.h"
 #include "protocol/v202_nrf24l01.h"
@@ -39,6 +40,10 @@
 #define BENCH_CMDS HiSky_Cmds
 #define BENCH_CALLBACK HISKY_RunCallback
 #define BENCH_PROTOCOL PROTOCOL_HiSky
+#elif NRF24_BENCH_PROTOCOL == H377
+#define BENCH_CMDS H377_Cmds
+#define BENCH_CALLBACK H377_RunCallback
+#define BENCH_PROTOCOL PROTOCOL_H377
 #endif
 
 // Status reads: a BK2421 that has sent the packet.

@@ -66,6 +66,8 @@ echo
 per_call "SLT packet callback (a frame's three packets, a bind packet every 100 frames)" "$build/bench/velmora_slt_calls"
 echo
 per_call "HiSky packet callback (one of the nine 100 us steps of a packet)" "$build/bench/velmora_hisky_calls"
+echo
+per_call "H377 packet callback (one of the nine 100 us steps of a packet)" "$build/bench/velmora_h377_calls"
 
 echo
 echo "== idle CPU of build/velmora"

@@ -19,6 +19,7 @@ const Answers protocols[] = {
     {"V202", V202_Cmds, PROTOCOL_V202, 10, 6, 0, {"Re-bind", "No", "Yes", "", ""}},
     {"SLT", SLT_Cmds, PROTOCOL_SLT, 6, 6, 1, {}},
     {"HiSky", HiSky_Cmds, PROTOCOL_HiSky, 6, 6, 0, {}},
+    {"H377", H377_Cmds, PROTOCOL_H377, 6, 6, 0, {}},
 };
 
 std::vector<std::string> option_texts(const char** opts)

@@ -19,6 +19,7 @@ const Protocol protocols[] = {
     {"V202", V202_Cmds, PROTOCOL_V202},
     {"SLT", SLT_Cmds, PROTOCOL_SLT},
     {"HiSky", HiSky_Cmds, PROTOCOL_HiSky},
+    {"H377", H377_Cmds, PROTOCOL_H377},
 };
 
 TEST_F(Nrf24Realtime, CallbacksAllocateNothing)
