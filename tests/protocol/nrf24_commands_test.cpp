@@ -83,4 +83,52 @@ TEST_F(Nrf24Commands, ResetAndDeinitStopAndAnswerWhetherTheChipAnswered)
     }
 }
 
+// The model page's Bind button: PROTOCOL_Bind restarts a running protocol
+// binding, even with a fixed ID and the options that start it bound.
+TEST_F(Nrf24Commands, BindFromTheFrameworkRestartsBinding)
+{
+    const struct {
+        ProtoCmdFn cmds;
+        enum Protocols protocol;
+        bool bind_state;  // SLT binds as part of running, without the state
+        u32 first_at;     // the first packet after the bind
+        int channel;      // the channel it goes on, -1 for any
+        int byte;         // and one byte that marks a bind packet
+        u8 value;
+    } cases[] = {
+        {V202_Cmds, PROTOCOL_V202, true, 50150, -1, 14, 0xC0},
+        {SLT_Cmds, PROTOCOL_SLT, false, 50150, 0x50, -1, 0},
+        {HiSky_Cmds, PROTOCOL_HiSky, true, 1200, 81, 0, 0xFF},
+        {H377_Cmds, PROTOCOL_H377, true, 1200, 80, 5, 29},  // set 7 hops from 29
+    };
+    Transmitter.module_enable[NRF24L01].port = 0xAAAAAAAA;
+    FakeNrf chip;
+    use_chip(chip);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ProtocolNames[c.protocol]);
+        Model.protocol = c.protocol;
+        Model.fixed_id = 7;
+        ConsoleCapture console;
+        PROTOCOL_Init(1);
+        run_until(now() + 60000);
+        EXPECT_EQ(PROTOCOL_Binding(), 0u);
+        SpiLog log;
+        const u32 bind_at = now();
+        PROTOCOL_Bind();
+        EXPECT_EQ(PROTOCOL_Binding() != 0, c.bind_state);
+        run_until(bind_at + c.first_at);
+        const std::vector<Payload> sent = payloads(log);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].at, bind_at + c.first_at);
+        if (c.channel >= 0) {
+            EXPECT_EQ(payload_channels(log)[0], c.channel);
+        }
+        if (c.byte >= 0) {
+            EXPECT_EQ(sent[0].bytes[c.byte], c.value);
+        }
+        PROTOCOL_DeInit();
+        console.finish();
+    }
+}
+
 }  // namespace
