@@ -87,7 +87,8 @@ struct bk2421_row {
     u8 bytes[11];
 };
 
-// The rows a set-up writes, in order.
+// The rows a set-up writes, in order. The sets below cover the protocols
+// that exist; another set is just another table and its count.
 struct bk2421_rows {
     const struct bk2421_row* row;
     u8 count;
