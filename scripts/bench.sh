@@ -81,6 +81,14 @@ echo
 per_call "Hubsan packet callback (data states, telemetry on, a packet read at every listening step)" "$build/bench/velmora_hubsan_calls"
 echo
 per_call "WK2801 packet callback (fixed ID, data and beacons)" "$build/bench/velmora_wk2x01_calls"
+echo
+per_call "V202 packet callback (one packet each, the chip reporting it sent)" "$build/bench/velmora_v202_calls"
+echo
+per_call "SLT packet callback (a frame's three packets, a bind packet every 100 frames)" "$build/bench/velmora_slt_calls"
+echo
+per_call "HiSky packet callback (one of the nine 100 us steps of a packet)" "$build/bench/velmora_hisky_calls"
+echo
+per_call "H377 packet callback (one of the nine 100 us steps of a packet)" "$build/bench/velmora_h377_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"

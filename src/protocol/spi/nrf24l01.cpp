@@ -149,38 +149,50 @@ int NRF24L01_Reset(void)
     return status1 == status2 && (status1 & 0x0F) == 0x0E;
 }
 
-const struct bk2421_row BK2421_Bank1[BK2421_BANK1_ROWS] = {
-    {0, 4, {0x40, 0x4B, 0x01, 0xE2}},
-    {1, 4, {0xC0, 0x4B, 0x00, 0x00}},
-    {2, 4, {0xD0, 0xFC, 0x8C, 0x02}},
-    {3, 4, {0xF9, 0x00, 0x39, 0x21}},
-    {4, 4, {0xC1, 0x96, 0x9A, 0x1B}},
-    {5, 4, {0x24, 0x06, 0x7F, 0xA6}},
-    {6, 4, {0x00, 0x00, 0x00, 0x00}},
-    {7, 4, {0x00, 0x00, 0x00, 0x00}},
-    {8, 4, {0x00, 0x00, 0x00, 0x00}},
-    {9, 4, {0x00, 0x00, 0x00, 0x00}},
-    {10, 4, {0x00, 0x00, 0x00, 0x00}},
-    {11, 4, {0x00, 0x00, 0x00, 0x00}},
-    {12, 4, {0x00, 0x12, 0x73, 0x00}},
-    {13, 4, {0x46, 0xB4, 0x80, 0x00}},
-    {14, 11, {0x41, 0x10, 0x04, 0x82, 0x20, 0x08, 0x08, 0xF2, 0x7D, 0xEF, 0xFF}},
-    // Register 4 once more with bits 1 and 2 raised, then back: the chip
-    // wants that pulse after the table.
-    {4, 4, {0xC7, 0x96, 0x9A, 0x1B}},
-    {4, 4, {0xC1, 0x96, 0x9A, 0x1B}},
+// Rows shared by the sets below. Register 4 is written once more with
+// bits 1 and 2 raised, then back: the chip wants that pulse after the
+// other registers.
+#define ROW(r, b0, b1, b2, b3) {r, 4, {b0, b1, b2, b3}}
+#define ROWS_0_TO_5                                                                                    \
+    ROW(0, 0x40, 0x4B, 0x01, 0xE2), ROW(1, 0xC0, 0x4B, 0x00, 0x00), ROW(2, 0xD0, 0xFC, 0x8C, 0x02),     \
+        ROW(3, 0xF9, 0x00, 0x39, 0x21), ROW(4, 0xC1, 0x96, 0x9A, 0x1B), ROW(5, 0x24, 0x06, 0x7F, 0xA6)
+#define ROWS_ZEROS                                                                                     \
+    ROW(6, 0, 0, 0, 0), ROW(7, 0, 0, 0, 0), ROW(8, 0, 0, 0, 0), ROW(9, 0, 0, 0, 0), ROW(10, 0, 0, 0, 0), \
+        ROW(11, 0, 0, 0, 0)
+#define ROWS_12_13 ROW(12, 0x00, 0x12, 0x73, 0x00), ROW(13, 0x46, 0xB4, 0x80, 0x00)
+#define ROW_14 {14, 11, {0x41, 0x10, 0x04, 0x82, 0x20, 0x08, 0x08, 0xF2, 0x7D, 0xEF, 0xFF}}
+#define ROWS_PULSE ROW(4, 0xC7, 0x96, 0x9A, 0x1B), ROW(4, 0xC1, 0x96, 0x9A, 0x1B)
+
+static const struct bk2421_row rows_full[] = {ROWS_0_TO_5, ROWS_ZEROS, ROWS_12_13, ROW_14, ROWS_PULSE};
+static const struct bk2421_row rows_no_14[] = {ROWS_0_TO_5, ROWS_ZEROS, ROWS_12_13, ROWS_PULSE};
+static const struct bk2421_row rows_no_zeros[] = {ROWS_0_TO_5, ROWS_12_13, ROW_14, ROWS_PULSE};
+static const struct bk2421_row rows_yd717[] = {
+    ROW(0, 0x40, 0x4B, 0x01, 0xE2), ROW(1, 0xC0, 0x4B, 0x00, 0x00), ROW(2, 0xD0, 0xFC, 0x8C, 0x02),
+    ROW(3, 0x99, 0x00, 0x39, 0x21), ROW(4, 0xD9, 0x96, 0x82, 0x1B), ROW(5, 0x24, 0x06, 0x7F, 0xA6),
+    ROWS_12_13,
+    ROW(4, 0xDF, 0x96, 0x82, 0x1B), ROW(4, 0xD9, 0x96, 0x82, 0x1B),
 };
 
-void NRF24L01_SetupBK2421(const char* tag)
+#define ROW_SET(table) {table, (u8)(sizeof(table) / sizeof(table[0]))}
+const struct bk2421_rows BK2421_ROWS_FULL = ROW_SET(rows_full);
+const struct bk2421_rows BK2421_ROWS_NO_14 = ROW_SET(rows_no_14);
+const struct bk2421_rows BK2421_ROWS_NO_ZEROS = ROW_SET(rows_no_zeros);
+const struct bk2421_rows BK2421_ROWS_YD717 = ROW_SET(rows_yd717);
+
+int NRF24L01_SetupBK2421(const struct bk2421_rows* rows, const char* tag)
 {
     NRF24L01_Activate(0x53);  // bank 1 on a BK2421
-    tfp_printf("%sTrying to switch banks\n", tag);
-    if (NRF24L01_ReadReg(NRF24L01_07_STATUS) & 0x80) {
-        tfp_printf("%sBK2421 detected\n", tag);
-        for (int i = 0; i < BK2421_BANK1_ROWS; i++)
-            NRF24L01_WriteRegisterMulti(BK2421_Bank1[i].reg, BK2421_Bank1[i].bytes, BK2421_Bank1[i].len);
-    } else {
+    if (tag)
+        tfp_printf("%sTrying to switch banks\n", tag);
+    const int bk2421 = (NRF24L01_ReadReg(NRF24L01_07_STATUS) & 0x80) != 0;
+    if (bk2421) {
+        if (tag)
+            tfp_printf("%sBK2421 detected\n", tag);
+        for (u8 i = 0; i < rows->count; i++)
+            NRF24L01_WriteRegisterMulti(rows->row[i].reg, rows->row[i].bytes, rows->row[i].len);
+    } else if (tag) {
         tfp_printf("%snRF24L01 detected\n", tag);
     }
     NRF24L01_Activate(0x53);  // back to bank 0
+    return bk2421;
 }

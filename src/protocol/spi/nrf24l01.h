@@ -73,14 +73,42 @@ void NRF24L01_SetPower(u8 power);
 void NRF24L01_SetTxRxMode(enum TXRX_State mode);
 int NRF24L01_Reset(void);  // 1 when the chip answered
 
-// The BK2421's bank-1 rows every protocol writing the full set uses.
-#define BK2421_BANK1_ROWS 17
+// ---- BK2421 bank set-up ----------------------------------------------------------
+// The BK2421 answers like an nRF24L01 in register bank 0, but wants a set
+// of bank-1 registers written before it transmits well. Each protocol ends
+// its chip set-up with NRF24L01_SetupBK2421 and names the rows it needs:
+// most write the full set, some a subset, one family values of its own.
+
+// One bank-1 register and the bytes written to it (4, or 11 for
+// register 14).
 struct bk2421_row {
     u8 reg;
     u8 len;
     u8 bytes[11];
 };
-extern const struct bk2421_row BK2421_Bank1[BK2421_BANK1_ROWS];
-// Switches to bank 1, writes its rows if the chip is a BK2421, and switches
-// back. `tag` starts the console lines ("" for none).
-void NRF24L01_SetupBK2421(const char* tag);
+
+// The rows a set-up writes, in order. The sets below cover the protocols
+// that exist; another set is just another table and its count.
+struct bk2421_rows {
+    const struct bk2421_row* row;
+    u8 count;
+};
+
+// Registers 0-14, then register 4 pulsed (bits 1 and 2 raised, then
+// back): V202, SLT, HiSky, H377, CFlie.
+extern const struct bk2421_rows BK2421_ROWS_FULL;
+// The full set without register 14: HM830.
+extern const struct bk2421_rows BK2421_ROWS_NO_14;
+// The full set without the zeroed registers 6-11: KN, ESky, ESky150.
+extern const struct bk2421_rows BK2421_ROWS_NO_ZEROS;
+// Registers 0-5, 12, 13 and the pulse, with register 3 and 4 values of
+// their own: YD717 and the radio test.
+extern const struct bk2421_rows BK2421_ROWS_YD717;
+
+// Selects register bank 1 (NRF24L01_Activate(0x53)), reads the status and,
+// when its bit 7 says the chip is a BK2421, writes `rows`; then selects
+// bank 0 again. With a `tag` it prints "Trying to switch banks\n" and then
+// "BK2421 detected\n" or "nRF24L01 detected\n", each line starting with
+// `tag` ("" for no prefix); with a null `tag` it prints nothing.
+// Returns 1 when the rows were written (a BK2421), 0 otherwise.
+int NRF24L01_SetupBK2421(const struct bk2421_rows* rows, const char* tag);

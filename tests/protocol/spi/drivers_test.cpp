@@ -12,6 +12,7 @@
 #include "protocol/spi/cc2500.h"
 #include "protocol/spi/cyrf6936.h"
 #include "protocol/spi/nrf24l01.h"
+#include "radio.h"
 #include "support/cleared_transmitter.h"
 #include "support/console_capture.h"
 #include "support/spi_log.h"
@@ -209,8 +210,10 @@ TEST_F(DriverTest, NrfRfSetupKeepsRateAndPowerApart)
 TEST_F(DriverTest, BankSetupTakesTheBk2421PathOnTheEchoingBus)
 {
     ConsoleCapture console;
-    std::string bus = bus_of([] { NRF24L01_SetupBK2421("=>H377 : "); });
+    int bk2421 = 0;
+    std::string bus = bus_of([&] { bk2421 = NRF24L01_SetupBK2421(&BK2421_ROWS_FULL, "=>H377 : "); });
     EXPECT_EQ(console.finish(), "=>H377 : Trying to switch banks\n=>H377 : BK2421 detected\n");
+    EXPECT_EQ(bk2421, 1) << "the status reads 0xFF: bit 7 says BK2421";
     std::string expected = spi_line("NRF24L01", {0x50, 0x53}) + spi_line("NRF24L01", {0x07, 0xFF});
     const std::vector<Bytes> rows = {
         {0x20, 0x40, 0x4B, 0x01, 0xE2}, {0x21, 0xC0, 0x4B, 0x00, 0x00}, {0x22, 0xD0, 0xFC, 0x8C, 0x02},
@@ -224,6 +227,68 @@ TEST_F(DriverTest, BankSetupTakesTheBk2421PathOnTheEchoingBus)
     expected += lines("NRF24L01", rows);
     expected += spi_line("NRF24L01", {0x50, 0x53});
     EXPECT_EQ(bus, expected);
+}
+
+// The bank-1 writes of a set, as "REG:BYTES" words (register 14's 11
+// bytes shortened to their first), between the two bank switches.
+std::string bank1_writes(const struct bk2421_rows* rows, const char* tag)
+{
+    SpiLog log;
+    NRF24L01_SetupBK2421(rows, tag);
+    std::string s;
+    const auto& t = log.transfers();
+    for (size_t i = 2; i + 1 < t.size(); i++) {
+        char b[16];
+        snprintf(b, sizeof(b), "%d:%02X%02X%02X%02X ", t[i].bytes[0] & 0x1F, t[i].bytes[1], t[i].bytes[2],
+                 t[i].bytes[3], t[i].bytes[4]);
+        s += b;
+    }
+    return s;
+}
+
+TEST_F(DriverTest, BankSetupWritesTheRowsOfEachSet)
+{
+    const std::string head = "0:404B01E2 1:C04B0000 2:D0FC8C02 3:F9003921 4:C1969A1B 5:24067FA6 ";
+    const std::string zeros = "6:00000000 7:00000000 8:00000000 9:00000000 10:00000000 11:00000000 ";
+    const std::string mid = "12:00127300 13:46B48000 ";
+    const std::string r14 = "14:41100482 ";
+    const std::string pulse = "4:C7969A1B 4:C1969A1B ";
+    const struct {
+        const char* what;
+        const struct bk2421_rows* rows;
+        std::string writes;
+    } cases[] = {
+        {"full", &BK2421_ROWS_FULL, head + zeros + mid + r14 + pulse},
+        {"no 14", &BK2421_ROWS_NO_14, head + zeros + mid + pulse},
+        {"no zeros", &BK2421_ROWS_NO_ZEROS, head + mid + r14 + pulse},
+        // Registers 3 and 4 and the pulse carry values of their own.
+        {"yd717", &BK2421_ROWS_YD717,
+         "0:404B01E2 1:C04B0000 2:D0FC8C02 3:99003921 4:D996821B 5:24067FA6 " + mid + "4:DF96821B 4:D996821B "},
+    };
+    for (const auto& c : cases) {
+        ConsoleCapture console;
+        EXPECT_EQ(bank1_writes(c.rows, nullptr), c.writes) << c.what;
+        EXPECT_EQ(console.finish(), "") << c.what << ": a null tag prints nothing";
+    }
+    ConsoleCapture console;
+    bank1_writes(&BK2421_ROWS_NO_ZEROS, "");
+    EXPECT_EQ(console.finish(), "Trying to switch banks\nBK2421 detected\n");
+}
+
+// A chip whose status has bit 7 clear is a plain nRF24L01: no bank-1 rows.
+u8 plain_nrf_status(int, unsigned pos, u8 out, void*) { return pos == 0 ? out : 0x0E; }
+
+TEST_F(DriverTest, BankSetupLeavesAPlainNrf24l01Alone)
+{
+    EMU_SpiAnswer(plain_nrf_status, nullptr);
+    ConsoleCapture console;
+    int bk2421 = 1;
+    std::string bus = bus_of([&] { bk2421 = NRF24L01_SetupBK2421(&BK2421_ROWS_FULL, "=>H377 : "); });
+    EMU_SpiAnswer(nullptr, nullptr);
+    EXPECT_EQ(console.finish(), "=>H377 : Trying to switch banks\n=>H377 : nRF24L01 detected\n");
+    EXPECT_EQ(bk2421, 0);
+    EXPECT_EQ(bus, spi_line("NRF24L01", {0x50, 0x53}) + spi_line("NRF24L01", {0x07, 0xFF}) +
+                       spi_line("NRF24L01", {0x50, 0x53}));
 }
 
 TEST_F(DriverTest, MfgIdIsZeroOnTheBusOrTheSerialWithATxid)

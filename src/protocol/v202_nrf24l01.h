@@ -1,0 +1,10 @@
+#pragma once
+// V202 quadcopters over the nRF24L01 / BK2421. The protocol is reached
+// through V202_Cmds (protocol/protocol.h); this header is the seam the
+// benchmarks use.
+#include "types.h"
+
+// One call of the packet callback as the scheduler makes it; returns the
+// delay to the next call (0 before any start). For measuring the callback
+// outside the scheduler.
+u16 V202_RunCallback(void);
