@@ -26,8 +26,8 @@ keys=("${to_setup[@]}"
     # Name: " 2" after "Plane": space, then the symbols' 2, then DONE.
     "tap Down" "tap Enter" "tap Up" "tap Right" "tap Enter" "tap Left" "tap Enter"
     "tap Up" "tap Up" "tap Up" "tap Right" "tap Enter" "tap Down" "tap Down" "tap Down" "tap Right" "tap Enter"
-    # Protocol: to None and back to DEVO.
-    "tap Down" "tap Down" "tap Down" "tap Down" "tap Down" "tap Left" "tap Right"
+    # Protocol: on to WK2801 (built, so no "*"), then back to DEVO.
+    "tap Down" "tap Down" "tap Down" "tap Down" "tap Down" "tap Right" "wait 200" "tap Left"
     # Fixed ID: emptied with a long Enter on DEL, then 6 5 4 and DONE.
     "tap Down" "tap Down" "tap Enter" "tap Down" "tap Down" "tap Right" "tap Right" "tap Right" "hold Enter 800"
     "tap Up" "tap Enter" "tap Left" "tap Enter" "tap Left" "tap Enter" "tap Down" "tap Down" "tap Right" "tap Enter"
