@@ -96,8 +96,27 @@ grep -A1 -x "src=RUD" "$fs/models/model1.ini" | grep -qx "dest=Ch1" ||
 # ---- choosing an icon -------------------------------------------------------------
 fresh_filesystem
 find "$fs/modelico" -type f ! -name car.bmp -delete
+# Model 1's proportional timer would count between the two frames compared.
+still_timer() { sed -i 's/^type=stop-prop$/type=stopwatch/' "$fs/models/model1.ini"; }
+still_timer
 run_commands "${to_setup[@]}" "tap Down" "tap Down" "tap Enter" "wait 200" "tap Right" "tap Enter" "wait 200" \
+    "tap Exit" "tap Exit" "tap Exit" "wait 300" "print page" "lcd $work/icon_chosen.pbm" \
     "${power_off[@]}" >"$work/icon.out" 2>&1
 grep -qx "icon=car.bmp" "$fs/models/model1.ini" || fail "model1.ini does not name the chosen icon: $(grep '^icon' "$fs/models/model1.ini")"
+# The main page shows it: the same frame as a start with the icon already
+# in the file.
+grep -qx "page: Main page dialog: 0" "$work/icon.out" || fail "not back on the main page after the icon: $(cat "$work/icon.out")"
+cp "$fs/models/model1.ini" "$work/with_icon.ini"
+fresh_filesystem
+find "$fs/modelico" -type f ! -name car.bmp -delete
+cp "$work/with_icon.ini" "$fs/models/model1.ini"
+run_commands "wait 300" "tap Exit" "wait 300" "lcd $work/icon_start.pbm" "quit" >/dev/null 2>&1
+[ "$(pixels "$work/icon_chosen.pbm")" = "$(pixels "$work/icon_start.pbm")" ] ||
+    fail "the main page after choosing the icon is not the one of a start with it"
+fresh_filesystem
+still_timer
+run_commands "wait 300" "tap Exit" "wait 300" "lcd $work/icon_before.pbm" "quit" >/dev/null 2>&1
+[ "$(pixels "$work/icon_before.pbm")" != "$(pixels "$work/icon_chosen.pbm")" ] ||
+    fail "the main page looks the same with and without the chosen icon"
 
 finish model_setup_runner
