@@ -7,6 +7,8 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <poll.h>
 
 #include <csignal>
 #include <cstdio>
@@ -289,6 +291,14 @@ void LCD_Init(void)
 // Each check is a round trip to the X server and a pass over the
 // read-outs; the drawing calls ask for one around every object they draw,
 // so more than one a millisecond only costs time.
+// Nothing to read from the X server: one poll() instead of the select,
+// reads and flush of a full check.
+static bool x_input_waiting(void)
+{
+    struct pollfd p = {ConnectionNumber(fl_display), POLLIN, 0};
+    return poll(&p, 1, 0) != 0;
+}
+
 void EMU_ProcessEvents(void)
 {
     static u32 last_ms;
@@ -298,8 +308,16 @@ void EMU_ProcessEvents(void)
         return;
     checked = true;
     last_ms = now;
-    Fl::check();
     EMU_SpiTraceFlush();
+    // The idle main page changes nothing most of the time: the read-outs
+    // are brought up to date here, and the toolkit is entered only when
+    // they, the LCD or the server have something for it.
+    if (fl_display && main_window && main_window->shown()) {
+        update_channels(nullptr);
+        if (!Fl::damage() && !x_input_waiting())
+            return;
+    }
+    Fl::check();
 }
 
 void EMU_RedrawLcd(void)
