@@ -14,7 +14,7 @@
 run() { # MODEL_EXTRA [WAIT]
     fresh_filesystem
     use_model1 "name=Model1\n[radio]\nprotocol=PPM\n$1[channel1]\ntemplate=simple\n[channel2]\ntemplate=simple\n[channel3]\ntemplate=simple\n[mixer]\nsrc=AIL\ndest=Ch1\n[mixer]\nsrc=RUD\ndest=Ch2\n[mixer]\nsrc=RUD\ndest=Ch3\nscalar=-100\n"
-    run_commands 'input AIL -10000' 'input RUD -3333' 'ppm on' "wait ${2:-7101}" 'ppm off' 'wait 20' 'quit' >"$work/out.txt"
+    run_commands 'input AIL -10000' 'input RUD -3333' 'ppm on' "wait ${2:-7101}" 'ppm off' 'wait 6000' 'quit' >"$work/out.txt"
 }
 ppm() { grep '^ppm ' "$work/out.txt"; }
 expect() { # NAME EXPECTED ACTUAL
@@ -33,6 +33,9 @@ ppm 1100 400 700 967 1233 1100 1100 1100
 ppm 4100 400 700 967 1233 1100 1100 1100
 ppm 7100 400 700 967 1233 1100 1100 1100" "$(ppm)"
 expect "board line" "PPM: low=400 0700 0967 1233 1100 1100 1100 " "$(grep -m1 '^PPM:' "$work/out.txt")"
+# `ppm off` at 7101 ends the trace, not the output: the board goes on
+# printing the trains of 10100 and 13100.
+expect "ppm off" 5 "$(grep -c '^PPM:' "$work/out.txt")"
 
 # Unset options answer 10 channels, so a 12-channel model is cut to 10.
 run 'num_channels=12\n' 1100
@@ -57,11 +60,5 @@ expect "at most 12 channels" "ppm 1100 100 900 967 1033 1000 1000 1000 1000 1000
 run 'num_channels=6\n[ppm-in]\nmode=channel\n' 4200
 expect "trainer input: no output" "ppm 100 stop" "$(ppm)"
 if grep -q '^PPM:' "$work/out.txt"; then fail "trainer input: the board printed a train"; fi
-
-# `ppm off` stops the trace, not the output.
-run 'num_channels=6\n' 1101
-run_commands 'ppm on' 'wait 1101' 'ppm off' 'wait 6000' 'quit' >"$work/out.txt"
-if [ "$(ppm | tail -1 | cut -d' ' -f2)" != 1100 ]; then fail "ppm off: traced after it"; fi
-if [ "$(grep -c '^PPM:' "$work/out.txt")" -ne 3 ]; then fail "ppm off: the output stopped"; fi
 
 finish ppm_runner_test
