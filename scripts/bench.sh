@@ -76,6 +76,10 @@ per_call "Frsky-V8 packet callback (4 channels, bound)" "$build/bench/velmora_fr
 echo
 per_call "Skyartec packet callback (7 channels, past binding)" "$build/bench/velmora_skyartec_calls"
 echo
+per_call "PPM pulse callback (12 channels, the board printing each train)" "$build/bench/velmora_ppm_calls"
+echo
+per_call "USB HID report callback (12 channels)" "$build/bench/velmora_usbhid_calls"
+echo
 per_call "Flysky packet callback (8 channels, fixed ID, WLToys flags)" "$build/bench/velmora_flysky_calls"
 echo
 per_call "Hubsan packet callback (data states, telemetry on, a packet read at every listening step)" "$build/bench/velmora_hubsan_calls"

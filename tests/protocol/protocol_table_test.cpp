@@ -53,8 +53,8 @@ const Expected protocols[] = {
     {21, PROTOCOL_KN, "KN", NRF24L01, nullptr, TAERG, TELEM_DEVO},
     {22, PROTOCOL_ESKY150, "ESky150", NRF24L01, nullptr, TAERG, TELEM_DEVO},
     {23, PROTOCOL_ESKY, "ESky", NRF24L01, nullptr, AETRG, TELEM_DEVO},
-    {24, PROTOCOL_PPM, "PPM", TX_MODULE_LAST, nullptr, nullptr, TELEM_DEVO},
-    {25, PROTOCOL_USBHID, "USBHID", TX_MODULE_LAST, nullptr, nullptr, TELEM_DEVO},
+    {24, PROTOCOL_PPM, "PPM", TX_MODULE_LAST, PPMOUT_Cmds, nullptr, TELEM_DEVO},
+    {25, PROTOCOL_USBHID, "USBHID", TX_MODULE_LAST, USBHID_Cmds, nullptr, TELEM_DEVO},
     {26, PROTOCOL_TESTRF, "TESTRF", TX_MODULE_LAST, nullptr, nullptr, TELEM_DEVO},
 };
 

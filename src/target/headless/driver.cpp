@@ -17,6 +17,7 @@
 #include "buttons.h"
 #include "headless.h"
 #include "radio.h"
+#include "output_trace.h"
 
 #include "gui/gui.h"
 #include "inputs.h"
@@ -263,6 +264,13 @@ static void run_command(const std::string& line)
         if (ok) {
             fflush(stdout);
             EMU_SpiCapture(arg == "on");
+        }
+    } else if (cmd == "ppm" || cmd == "hid") {
+        // Straight to fd 1 as well; flush what stdio holds first.
+        ok = arg == "on" || arg == "off";
+        if (ok) {
+            fflush(stdout);
+            (cmd == "ppm" ? EMU_PpmTrace : EMU_HidTrace)(arg == "on");
         }
     } else if (cmd == "tunes") {
         ok = arg == "on" || arg == "off";

@@ -9,6 +9,7 @@
 
 #include "target.h"
 #include "radio.h"
+#include "output_trace.h"
 #include "config/tx.h"
 #include "protocol/protocol.h"
 
@@ -227,11 +228,12 @@ int MCU_SetPin(struct mcu_pin* port, const char* name)
     return 0;
 }
 
-void PWM_Initialize(void) {}
-void PWM_Stop(void) {}
+void PWM_Initialize(void) { EMU_TracePpmInit(); }
+void PWM_Stop(void) { EMU_TracePpmStop(); }
 
 void PPM_Enable(unsigned low_time, volatile u16* pulses)
 {
+    EMU_TracePpmPulses(low_time, pulses);
     tfp_printf("PPM: low=%d ", (int)low_time);
     for (int i = 0; pulses[i]; i++)
         tfp_printf("%04d ", (int)pulses[i]);

@@ -13,6 +13,7 @@
 #include "config/tx.h"
 #include "options.h"
 #include "emu.h"
+#include "output_trace.h"
 
 #define FS_ROOT "filesystem/deri7z"
 #define FS_NAME_MAX 12  // 8.3 names of the transmitter's file system
@@ -155,13 +156,10 @@ void USB_Enable(unsigned type, unsigned use_interrupt)
     (void)use_interrupt;
 }
 void USB_Disable(void) {}
-void HID_Enable(void) {}
-void HID_Disable(void) {}
-void HID_Write(s8* pkt, u8 size)
-{
-    (void)pkt;
-    (void)size;
-}
+void HID_Enable(void) { EMU_TraceHidEnable(1); }
+void HID_Disable(void) { EMU_TraceHidEnable(0); }
+// The reports go nowhere but the runner's trace.
+void HID_Write(s8* pkt, u8 size) { EMU_TraceHidReport(pkt, size); }
 
 void PPMin_Start(void) {}
 void PPMin_Stop(void) {}
