@@ -62,7 +62,7 @@
          MENU(SUB, TX, 1, MIXER_ALL, POS_NONE))                                                                \
     PAGE(20, TELEMMON, "Telemetry monitor", Placeholder, INIT_ONLY, MIXER_ALL,                                  \
          MENU(SUB, TX, 3, MIXER_ALL, POS_NONE))                                                                \
-    PAGE(21, CHANMON, "Channel monitor", Placeholder, INIT_ONLY, MIXER_ALL,                                     \
+    PAGE(21, CHANMON, "Channel monitor", Chantest, WITH_EVENT_EXIT, MIXER_ALL,                                  \
          MENU(SUB, TX, 2, MIXER_ALL, POS_NONE))                                                                \
     PAGE(22, ABOUT, "About Velmora", About, INIT_ONLY, MIXER_ALL, MENU(MAIN, TX, 3, MIXER_ALL, POS_NONE))       \
     PAGE(23, SPLASH, "Welcome", Splash, WITH_EVENT_EXIT, NEVER_QUICK, NO_MENU)

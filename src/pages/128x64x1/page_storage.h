@@ -6,6 +6,7 @@
 // header; a page that needs storage adds its member here.
 #include "gui/dialog.h"
 #include "pages/128x64x1/about.h"
+#include "pages/128x64x1/chantest_page.h"
 #include "pages/128x64x1/advanced/mixer_objs.h"
 #include "pages/128x64x1/main_config.h"
 #include "pages/128x64x1/main_page.h"
@@ -57,6 +58,7 @@ struct gui_objs {
         struct toggleselect_obj toggleselect;
         struct trim_obj trim;
         struct trim2_obj trim2;
+        struct chantest_obj chantest;
     } u;
 };
 extern struct gui_objs gui_objs;
@@ -71,6 +73,7 @@ struct pagemem {
         struct timer_page timer_page;
         struct toggle_select_page toggle_select_page;
         struct trim_page trim_page;
+        struct chantest_page chantest_page;
     } u;
 };
 extern struct pagemem pagemem;
