@@ -1,11 +1,7 @@
 #pragma once
 // The channel monitor's objects and state, kept in the shared page storage.
 #include "buttons.h"
-#include "gui/bargraph.h"
 #include "gui/gui.h"
-#include "gui/label.h"
-#include "gui/rect.h"
-#include "gui/scrollable.h"
 #include "mixer.h"
 
 enum monitor_type {

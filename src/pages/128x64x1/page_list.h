@@ -58,7 +58,7 @@
     PAGE(17, TRIM, "Trims", Trim, WITH_EVENT_EXIT, MIXER_ALL, MENU(SUB, MODEL, 16, MIXER_ADVANCED, POS_NONE)) \
     PAGE(18, MAINCFG, "Main page config", MainLayout, WITH_EVENT_EXIT, MIXER_ALL,                               \
          MENU(SUB, MODEL, 17, MIXER_ALL, POS_NONE))                                                            \
-    PAGE(19, TXCFG, "Transmitter config", Placeholder, INIT_ONLY, MIXER_ALL,                                    \
+    PAGE(19, TXCFG, "Transmitter config", TxConfigure, WITH_EVENT_EXIT, MIXER_ALL,                              \
          MENU(SUB, TX, 1, MIXER_ALL, POS_NONE))                                                                \
     PAGE(20, TELEMMON, "Telemetry monitor", Placeholder, INIT_ONLY, MIXER_ALL,                                  \
          MENU(SUB, TX, 3, MIXER_ALL, POS_NONE))                                                                \

@@ -27,6 +27,7 @@
 #include "pages/128x64x1/timer_page.h"
 #include "pages/128x64x1/toggle_select.h"
 #include "pages/128x64x1/trim_page.h"
+#include "pages/128x64x1/tx_configure.h"
 
 // ---- On-screen objects, one member per page ------------------------------------
 struct gui_objs {
@@ -59,6 +60,7 @@ struct gui_objs {
         struct trim_obj trim;
         struct trim2_obj trim2;
         struct chantest_obj chantest;
+        struct tx_configure_obj tx_configure;
     } u;
 };
 extern struct gui_objs gui_objs;
@@ -74,6 +76,7 @@ struct pagemem {
         struct toggle_select_page toggle_select_page;
         struct trim_page trim_page;
         struct chantest_page chantest_page;
+        struct tx_configure_page tx_configure_page;
     } u;
 };
 extern struct pagemem pagemem;
