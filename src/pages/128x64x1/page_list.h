@@ -52,7 +52,7 @@
     PAGE(13, MIXER, "Mixer", Mixer, WITH_EVENT_EXIT, MIXER_ADVANCED, MENU(SUB, MODEL, 2, MIXER_ADVANCED, 0))  \
     PAGE(14, MODEL, "Model setup", Model, WITH_EXIT, MIXER_ALL, MENU(SUB, MODEL, 1, MIXER_ALL, POS_NONE))       \
     PAGE(15, TIMER, "Timers", Timer, WITH_EVENT_EXIT, MIXER_ALL, MENU(SUB, MODEL, 14, MIXER_ALL, POS_NONE)) \
-    PAGE(16, TELEMCFG, "Telemetry config", Placeholder, INIT_ONLY, MIXER_ALL,                                   \
+    PAGE(16, TELEMCFG, "Telemetry config", Telemconfig, WITH_EVENT_EXIT, MIXER_ALL,                             \
          MENU(SUB, MODEL, 15, MIXER_ALL, POS_NONE))                                                            \
     /* Trims: a quick page under both mixer modes, a menu row under one */                                    \
     PAGE(17, TRIM, "Trims", Trim, WITH_EVENT_EXIT, MIXER_ALL, MENU(SUB, MODEL, 16, MIXER_ADVANCED, POS_NONE)) \

@@ -24,6 +24,7 @@
 #include "pages/128x64x1/standard/switch_assign_page.h"
 #include "pages/128x64x1/standard/throttle_hold_page.h"
 #include "pages/128x64x1/standard/travel_adjust_page.h"
+#include "pages/128x64x1/telemconfig_page.h"
 #include "pages/128x64x1/timer_page.h"
 #include "pages/128x64x1/toggle_select.h"
 #include "pages/128x64x1/trim_page.h"
@@ -61,6 +62,7 @@ struct gui_objs {
         struct trim2_obj trim2;
         struct chantest_obj chantest;
         struct tx_configure_obj tx_configure;
+        struct telemcfg_obj telemcfg;
     } u;
 };
 extern struct gui_objs gui_objs;
