@@ -60,7 +60,7 @@
          MENU(SUB, MODEL, 17, MIXER_ALL, POS_NONE))                                                            \
     PAGE(19, TXCFG, "Transmitter config", TxConfigure, WITH_EVENT_EXIT, MIXER_ALL,                              \
          MENU(SUB, TX, 1, MIXER_ALL, POS_NONE))                                                                \
-    PAGE(20, TELEMMON, "Telemetry monitor", Placeholder, INIT_ONLY, MIXER_ALL,                                  \
+    PAGE(20, TELEMMON, "Telemetry monitor", Telemtest, WITH_EVENT, MIXER_ALL,                                   \
          MENU(SUB, TX, 3, MIXER_ALL, POS_NONE))                                                                \
     PAGE(21, CHANMON, "Channel monitor", Chantest, WITH_EVENT_EXIT, MIXER_ALL,                                  \
          MENU(SUB, TX, 2, MIXER_ALL, POS_NONE))                                                                \

@@ -25,6 +25,7 @@
 #include "pages/128x64x1/standard/throttle_hold_page.h"
 #include "pages/128x64x1/standard/travel_adjust_page.h"
 #include "pages/128x64x1/telemconfig_page.h"
+#include "pages/128x64x1/telemtest_page.h"
 #include "pages/128x64x1/timer_page.h"
 #include "pages/128x64x1/toggle_select.h"
 #include "pages/128x64x1/trim_page.h"
@@ -63,6 +64,7 @@ struct gui_objs {
         struct chantest_obj chantest;
         struct tx_configure_obj tx_configure;
         struct telemcfg_obj telemcfg;
+        struct telemtest_obj telemtest;
     } u;
 };
 extern struct gui_objs gui_objs;
@@ -79,6 +81,7 @@ struct pagemem {
         struct trim_page trim_page;
         struct chantest_page chantest_page;
         struct tx_configure_page tx_configure_page;
+        struct telemtest_page telemtest_page;
     } u;
 };
 extern struct pagemem pagemem;
