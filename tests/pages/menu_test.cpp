@@ -52,8 +52,7 @@ TEST_F(Menus, ExitGoesBackALevelAndEachMenuRemembersItsRow)
     ASSERT_EQ(header(), "Transmitter menu");
     taps(BUT_DOWN, 2);
     tap(BUT_ENTER);
-    EXPECT_EQ(header(), "Telemetry monitor");
-    page_test::expect_frame("placeholder_page");
+    EXPECT_EQ(PAGE_GetID(), PAGEID_TELEMMON);
 
     tap(BUT_EXIT);
     EXPECT_EQ(header(), "Transmitter menu");

@@ -52,17 +52,17 @@
     PAGE(13, MIXER, "Mixer", Mixer, WITH_EVENT_EXIT, MIXER_ADVANCED, MENU(SUB, MODEL, 2, MIXER_ADVANCED, 0))  \
     PAGE(14, MODEL, "Model setup", Model, WITH_EXIT, MIXER_ALL, MENU(SUB, MODEL, 1, MIXER_ALL, POS_NONE))       \
     PAGE(15, TIMER, "Timers", Timer, WITH_EVENT_EXIT, MIXER_ALL, MENU(SUB, MODEL, 14, MIXER_ALL, POS_NONE)) \
-    PAGE(16, TELEMCFG, "Telemetry config", Placeholder, INIT_ONLY, MIXER_ALL,                                   \
+    PAGE(16, TELEMCFG, "Telemetry config", Telemconfig, WITH_EVENT_EXIT, MIXER_ALL,                             \
          MENU(SUB, MODEL, 15, MIXER_ALL, POS_NONE))                                                            \
     /* Trims: a quick page under both mixer modes, a menu row under one */                                    \
     PAGE(17, TRIM, "Trims", Trim, WITH_EVENT_EXIT, MIXER_ALL, MENU(SUB, MODEL, 16, MIXER_ADVANCED, POS_NONE)) \
     PAGE(18, MAINCFG, "Main page config", MainLayout, WITH_EVENT_EXIT, MIXER_ALL,                               \
          MENU(SUB, MODEL, 17, MIXER_ALL, POS_NONE))                                                            \
-    PAGE(19, TXCFG, "Transmitter config", Placeholder, INIT_ONLY, MIXER_ALL,                                    \
+    PAGE(19, TXCFG, "Transmitter config", TxConfigure, WITH_EVENT_EXIT, MIXER_ALL,                              \
          MENU(SUB, TX, 1, MIXER_ALL, POS_NONE))                                                                \
-    PAGE(20, TELEMMON, "Telemetry monitor", Placeholder, INIT_ONLY, MIXER_ALL,                                  \
+    PAGE(20, TELEMMON, "Telemetry monitor", Telemtest, WITH_EVENT, MIXER_ALL,                                   \
          MENU(SUB, TX, 3, MIXER_ALL, POS_NONE))                                                                \
-    PAGE(21, CHANMON, "Channel monitor", Placeholder, INIT_ONLY, MIXER_ALL,                                     \
+    PAGE(21, CHANMON, "Channel monitor", Chantest, WITH_EVENT_EXIT, MIXER_ALL,                                  \
          MENU(SUB, TX, 2, MIXER_ALL, POS_NONE))                                                                \
     PAGE(22, ABOUT, "About Velmora", About, INIT_ONLY, MIXER_ALL, MENU(MAIN, TX, 3, MIXER_ALL, POS_NONE))       \
     PAGE(23, SPLASH, "Welcome", Splash, WITH_EVENT_EXIT, NEVER_QUICK, NO_MENU)

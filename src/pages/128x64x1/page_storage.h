@@ -6,6 +6,7 @@
 // header; a page that needs storage adds its member here.
 #include "gui/dialog.h"
 #include "pages/128x64x1/about.h"
+#include "pages/128x64x1/chantest_page.h"
 #include "pages/128x64x1/advanced/mixer_objs.h"
 #include "pages/128x64x1/main_config.h"
 #include "pages/128x64x1/main_page.h"
@@ -23,9 +24,12 @@
 #include "pages/128x64x1/standard/switch_assign_page.h"
 #include "pages/128x64x1/standard/throttle_hold_page.h"
 #include "pages/128x64x1/standard/travel_adjust_page.h"
+#include "pages/128x64x1/telemconfig_page.h"
+#include "pages/128x64x1/telemtest_page.h"
 #include "pages/128x64x1/timer_page.h"
 #include "pages/128x64x1/toggle_select.h"
 #include "pages/128x64x1/trim_page.h"
+#include "pages/128x64x1/tx_configure.h"
 
 // ---- On-screen objects, one member per page ------------------------------------
 struct gui_objs {
@@ -57,6 +61,10 @@ struct gui_objs {
         struct toggleselect_obj toggleselect;
         struct trim_obj trim;
         struct trim2_obj trim2;
+        struct chantest_obj chantest;
+        struct tx_configure_obj tx_configure;
+        struct telemcfg_obj telemcfg;
+        struct telemtest_obj telemtest;
     } u;
 };
 extern struct gui_objs gui_objs;
@@ -71,6 +79,9 @@ struct pagemem {
         struct timer_page timer_page;
         struct toggle_select_page toggle_select_page;
         struct trim_page trim_page;
+        struct chantest_page chantest_page;
+        struct tx_configure_page tx_configure_page;
+        struct telemtest_page telemtest_page;
     } u;
 };
 extern struct pagemem pagemem;
