@@ -93,6 +93,10 @@ echo
 per_call "HiSky packet callback (one of the nine 100 us steps of a packet)" "$build/bench/velmora_hisky_calls"
 echo
 per_call "H377 packet callback (one of the nine 100 us steps of a packet)" "$build/bench/velmora_h377_calls"
+echo
+per_call "HM830 packet callback (one data packet each, acknowledged)" "$build/bench/velmora_hm830_calls"
+echo
+per_call "YD717 packet callback (one data packet each, acknowledged)" "$build/bench/velmora_yd717_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"

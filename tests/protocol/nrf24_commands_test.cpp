@@ -20,6 +20,9 @@ const Answers protocols[] = {
     {"SLT", SLT_Cmds, PROTOCOL_SLT, 6, 6, 1, {}},
     {"HiSky", HiSky_Cmds, PROTOCOL_HiSky, 6, 6, 0, {}},
     {"H377", H377_Cmds, PROTOCOL_H377, 6, 6, 0, {}},
+    {"HM830", HM830_Cmds, PROTOCOL_HM830, 5, 5, 1, {}},
+    {"YD717", YD717_Cmds, PROTOCOL_YD717, 6, 5, 1, {"Format", "YD717", "Sky Wlkr", "XinXun", "", ""}},
+    {"SymaX", YD717_Cmds, PROTOCOL_SymaX, 6, 5, 1, {}},
 };
 
 std::vector<std::string> option_texts(const char** opts)
@@ -100,6 +103,8 @@ TEST_F(Nrf24Commands, BindFromTheFrameworkRestartsBinding)
         {SLT_Cmds, PROTOCOL_SLT, false, 50150, 0x50, -1, 0},
         {HiSky_Cmds, PROTOCOL_HiSky, true, 1200, 81, 0, 0xFF},
         {H377_Cmds, PROTOCOL_H377, true, 1200, 80, 5, 29},  // set 7 hops from 29
+        {HM830_Cmds, PROTOCOL_HM830, true, 50000, -1, -1, 0},  // acknowledged: data at once
+        {YD717_Cmds, PROTOCOL_YD717, true, 500, 0x3C, -1, 0},   // data on the own address first
     };
     Transmitter.module_enable[NRF24L01].port = 0xAAAAAAAA;
     FakeNrf chip;

@@ -22,6 +22,9 @@ const Protocol protocols[] = {
     {"SLT", SLT_Cmds, PROTOCOL_SLT, {"Packet not sent in time\n"}},
     {"HiSky", HiSky_Cmds, PROTOCOL_HiSky, {"ch[", "payload[8]=", "payload[9]="}},
     {"H377", H377_Cmds, PROTOCOL_H377, {"=>H377 : ch[", "=>H377 : payload[8]=", "=>H377 : payload[9]="}},
+    {"HM830", HM830_Cmds, PROTOCOL_HM830, {}},
+    {"YD717", YD717_Cmds, PROTOCOL_YD717, {"ail "}},
+    {"SymaX", YD717_Cmds, PROTOCOL_SymaX, {"ail "}},
 };
 
 // The console lines that are none of the callback's own, whole lines: a
