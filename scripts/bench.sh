@@ -152,3 +152,6 @@ wait "$emu" 2>/dev/null
 wait "$xvfb" 2>/dev/null
 used=$((end_cpu - start_cpu))
 echo "idle CPU: $used ticks of 1/$ticks_per_s s in $seconds s = $(awk -v u="$used" -v t="$ticks_per_s" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * u / t / s }') % of one core"
+# The idle main loop wakes every 5 ms by design; what one such wake-up
+# costs depends on the machine (a virtual machine's are dear).
+"$build/bench/velmora_wakeup_floor"

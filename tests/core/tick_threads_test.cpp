@@ -1,6 +1,8 @@
 // The tick on a real thread of its own against the main (test) thread:
 // the main thread never runs beside a callback, no priority bit is lost,
 // the idle waits wake on time, and printing on both sides cannot deadlock.
+// With an idle ticker the waiting main thread runs the ticks itself, and
+// still never beside the tick thread's.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -69,11 +71,14 @@ protected:
     }
 };
 
-// Set by the tick side while its callback runs.
+// Set by the tick side while its callback runs; a second callback that
+// finds it set counts as an overlap.
 std::atomic<int> callback_running{0};
+std::atomic<long> callbacks_overlapping{0};
 void marked_callback(void)
 {
-    callback_running.store(1);
+    if (callback_running.exchange(1))
+        callbacks_overlapping.fetch_add(1);
     for (int i = 0; i < 5000; i++)
         spin_sink = i;
     callback_running.store(0);
@@ -168,6 +173,82 @@ TEST_F(TickThreads, TickAndMainBothPrintingFinish)
     close(saved);
     close(null_fd);
     EXPECT_EQ(print_ticks, 3000);
+}
+
+// An idle ticker on the virtual clock: each sleep lets 1 ms pass.
+std::atomic<long> ticker_busy{0}, ticker_idle{0};
+bool virtual_sleep(std::atomic<u32>*, u32)
+{
+    HEADLESS_AddMs(1);
+    return true;
+}
+void count_busy(void) { ticker_busy.fetch_add(1); }
+void count_idle(void) { ticker_idle.fetch_add(1); }
+const SchedIdleTicker virtual_ticker = {virtual_sleep, ALARMhandler, count_busy, count_idle};
+
+class IdleTicker : public TickThreads {
+protected:
+    void SetUp() override
+    {
+        TickThreads::SetUp();
+        ticker_busy = ticker_idle = 0;
+    }
+    void TearDown() override
+    {
+        SCHED_SetIdleTicker(nullptr);
+        TickThreads::TearDown();
+    }
+};
+
+TEST_F(IdleTicker, WaitsRunTheirOwnTicks)
+{
+    // No tick thread at all: the waits end only because they tick.
+    SCHED_SetIdleTicker(&virtual_ticker);
+    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    CLOCK_SetMsecCallback(LOW_PRIORITY, 100);
+    for (int pass = 0; pass < 3; pass++) {
+        SCHED_WaitPriority(LOW_BIT);
+        EXPECT_TRUE(MAIN_ClearPriority(LOW_BIT)) << "pass " << pass;
+    }
+    EXPECT_EQ(CLOCK_getms(), 300u);
+    u32 until = CLOCK_getms() + 37;
+    SCHED_WaitUntil(until);
+    EXPECT_TRUE(CLOCK_IsDue(CLOCK_getms(), until));
+    // Each wait hands the tick back to the tick thread's timer as it ends,
+    // and the arming of each entry asked for it too.
+    EXPECT_EQ(ticker_idle.load(), 4);
+    EXPECT_EQ(ticker_busy.load(), 4 + 2);
+}
+
+// A real short sleep, so the tick thread's attempts fall among the main
+// thread's own ticks.
+bool short_sleep(std::atomic<u32>*, u32)
+{
+    for (int k = 0; k < 2000; k++)
+        spin_sink = k;
+    return true;
+}
+void noop(void) {}
+const SchedIdleTicker racing_ticker = {short_sleep, marked_callback, noop, noop};
+
+TEST_F(IdleTicker, NeverTicksBesideTheTickThread)
+{
+    // The tick thread parks a busy main thread, holds an idle one, and
+    // leaves alone one caught inside a tick of its own (the signal finds
+    // it there and refuses).
+    callbacks_overlapping = 0;
+    SCHED_SetIdleTicker(&racing_ticker);
+    long seen_beside = 0;
+    {
+        TickThread tick(marked_callback, -1);
+        for (int round = 0; round < 300; round++) {
+            for (int i = 0; i < 20000; i++)
+                seen_beside += callback_running.load();
+            SCHED_WaitUntil(CLOCK_getms() + 1);
+        }
+    }
+    EXPECT_EQ(seen_beside, 0);
+    EXPECT_EQ(callbacks_overlapping.load(), 0);
 }
 
 }  // namespace

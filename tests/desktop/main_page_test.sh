@@ -41,7 +41,7 @@ expect_screen() {
 # --- The headless runner's frames at the same points ----------------------
 prepare reference
 ref=$run
-(cd "$ref" && "$build/velmora-headless" >"$ref/console.txt" 2>&1) <<CMDS
+"$build/velmora-headless" --filesystem "$ref" >"$ref/console.txt" 2>&1 <<CMDS
 wait 3000
 lcd $ref/main.pbm
 tap Right

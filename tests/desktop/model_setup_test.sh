@@ -73,7 +73,7 @@ fresh_fs "$ref"
         echo "lcd $ref/${step%%:*}.pbm"
     done
     echo quit
-} | (cd "$ref" && "$build/velmora-headless" >"$ref/console.txt" 2>&1)
+} | "$build/velmora-headless" --filesystem "$ref" >"$ref/console.txt" 2>&1
 for step in "${steps[@]}"; do
     [ -s "$ref/${step%%:*}.pbm" ] || fail "the headless runner drew no ${step%%:*} frame"
 done

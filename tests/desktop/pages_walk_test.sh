@@ -31,7 +31,7 @@ fresh_fs() {
 start_app() {
     run=$work/$1
     fresh_fs "$run" "$2"
-    (cd "$run" && exec "$bin" >"$run/console.txt" 2>&1) &
+    "$bin" --filesystem "$run" >"$run/console.txt" 2>&1 &
     app_pid=$!
     focus_window "$1"
 }
@@ -70,7 +70,7 @@ key() {
 # --- What the headless runner draws at the points the walk passes --------
 ref=$work/reference
 fresh_fs "$ref" 30
-(cd "$ref" && "$build/velmora-headless" >"$ref/console.txt" 2>&1) <<CMDS
+"$build/velmora-headless" --filesystem "$ref" >"$ref/console.txt" 2>&1 <<CMDS
 wait 4000
 lcd $ref/main.pbm
 tap Enter
@@ -131,7 +131,7 @@ dialog_fs() {
 }
 dref=$work/dialog-reference
 dialog_fs "$dref"
-(cd "$dref" && "$build/velmora-headless" >"$dref/console.txt" 2>&1) <<CMDS
+"$build/velmora-headless" --filesystem "$dref" >"$dref/console.txt" 2>&1 <<CMDS
 wait 3000
 lcd $dref/safety.pbm
 key e
@@ -156,7 +156,7 @@ grep -qx "Ch3 is 100%," "$dref/console.txt" || fail "the reference run was not h
 
 run=$work/dialogs
 dialog_fs "$run"
-(cd "$run" && exec "$bin" >"$run/console.txt" 2>&1) &
+"$bin" --filesystem "$run" >"$run/console.txt" 2>&1 &
 app_pid=$!
 focus_window dialogs
 expect_screen "safety dialog" "$dref/safety.pbm"

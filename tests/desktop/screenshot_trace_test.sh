@@ -34,8 +34,8 @@ grep -qx 'screenshot: velmora-2.png' "$run/console.txt" || fail "second F12 not 
 mkdir -p "$work/headless"
 cp -r "$build/filesystem" "$work/headless/"
 still_timer "$work/headless/filesystem/deri7z"
-(cd "$work/headless" && printf 'spi on\nwait 6000\nlcd %s\nquit\n' "$work/headless/frame.pbm" |
-    "$build/velmora-headless" >"$work/headless/out.txt")
+printf 'spi on\nwait 6000\nlcd %s\nquit\n' "$work/headless/frame.pbm" |
+    "$build/velmora-headless" --filesystem "$work/headless" >"$work/headless/out.txt"
 
 # PNG -> one 0/1 character per LCD pixel (1 = set, the window's black),
 # compared with the runner's ASCII PBM.

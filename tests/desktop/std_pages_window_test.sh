@@ -45,7 +45,7 @@ key() {
 # --- What the headless runner draws after the same keys -------------------
 ref=$work/reference
 heli_fs "$ref"
-(cd "$ref" && "$build/velmora-headless" >"$ref/console.txt" 2>&1) <<CMDS
+"$build/velmora-headless" --filesystem "$ref" >"$ref/console.txt" 2>&1 <<CMDS
 wait 3000
 lcd $ref/main.pbm
 tap Enter

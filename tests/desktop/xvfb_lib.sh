@@ -94,7 +94,7 @@ start_velmora() {
     local name=$1
     shift
     rm -f "$run/readouts.log"
-    (cd "$run" && exec env VELMORA_READOUT_LOG="$run/readouts.log" "$@" "$bin" >"$run/console.txt" 2>&1) &
+    env VELMORA_READOUT_LOG="$run/readouts.log" "$@" "$bin" --filesystem "$run" >"$run/console.txt" 2>&1 &
     app_pid=$!
     focus_window "$name"
 }

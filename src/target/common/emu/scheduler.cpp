@@ -23,9 +23,7 @@ static std::atomic<u32> msec_cbtime[NUM_MSEC_CALLBACKS];
 static std::atomic<u8> timer_enable{0};
 static std::atomic<u16 (*)(void)> timer_callback{nullptr};
 static thread_local bool in_tick;
-// Bumped by the main thread whenever a due time may have moved earlier, so
-// a tick thread sleeping until the old one wakes and looks again.
-static std::atomic<u32> schedule_seq{0};
+static std::atomic<const SchedIdleTicker*> idle_ticker{nullptr};
 
 #define MEDIUM_PERIOD_MS 5
 #define LOW_PERIOD_MS 100
@@ -38,20 +36,17 @@ void SCHED_Reset(void)
         t = 0;
 }
 
-static void futex_wake(std::atomic<u32>* word);
+void SCHED_SetIdleTicker(const SchedIdleTicker* ticker) { idle_ticker.store(ticker); }
 
+// A due time may have moved earlier than the tick thread planned for.
 static void schedule_changed(void)
 {
-    // The tick looks at the schedule again after each tick anyway.
+    // The tick plans again after each tick anyway.
     if (in_tick)
         return;
-    schedule_seq.fetch_add(1);
-    futex_wake(&schedule_seq);
+    if (const SchedIdleTicker* t = idle_ticker.load())
+        t->busy();
 }
-
-u32 SCHED_ScheduleSeq(void) { return schedule_seq.load(); }
-
-std::atomic<u32>* SCHED_ScheduleWord(void) { return &schedule_seq; }
 
 u32 SCHED_MsUntilDue(u32 now, u32 most)
 {
@@ -147,12 +142,13 @@ enum : u32 {
     MAIN_IDLE,         // main thread waits; the tick may take it over
     MAIN_TICKING,      // the tick runs callbacks for the idle main thread
     MAIN_WAKE,         // the tick found the wait condition true
+    MAIN_SELF_TICK,    // the idle main thread runs a tick itself (ticker)
 };
 static std::atomic<u32> main_state{MAIN_RUNNING};
 
 // Park handshake: the tick requests, the main thread's signal handler
 // answers PARKED and sleeps until the tick frees it.
-enum : u32 { PARK_FREE = 0, PARK_REQUESTED, PARK_PARKED };
+enum : u32 { PARK_FREE = 0, PARK_REQUESTED, PARK_PARKED, PARK_REFUSED };
 static std::atomic<u32> park_word{PARK_FREE};
 static std::atomic<pid_t> main_tid{0};
 
@@ -185,6 +181,13 @@ static void park_handler(int)
     if ((pid_t)syscall(SYS_gettid) != main_tid.load())
         return;
     int saved_errno = errno;
+    if (main_state.load() == MAIN_SELF_TICK) {
+        // Caught inside a tick of its own: that tick is the one asked for.
+        park_word.store(PARK_REFUSED);
+        futex_wake(&park_word);
+        errno = saved_errno;
+        return;
+    }
     park_word.store(PARK_PARKED);
     futex_wake(&park_word);
     while (park_word.load() == PARK_PARKED)
@@ -225,6 +228,10 @@ static bool wait_satisfied(void)
 
 void SCHED_RunWithMainStopped(void (*fn)(void))
 {
+    // The idle main thread is running this tick itself: nothing to stop,
+    // and nothing to do twice.
+    if (main_state.load() == MAIN_SELF_TICK)
+        return;
     u32 idle = MAIN_IDLE;
     if (main_state.compare_exchange_strong(idle, MAIN_TICKING)) {
         fn();
@@ -243,8 +250,13 @@ void SCHED_RunWithMainStopped(void (*fn)(void))
         park_word.store(PARK_FREE);
         return;
     }
-    while (park_word.load() != PARK_PARKED)
+    for (u32 p; (p = park_word.load()) != PARK_PARKED;) {
+        if (p == PARK_REFUSED) {
+            park_word.store(PARK_FREE);
+            return;
+        }
         futex_wait(&park_word, PARK_REQUESTED);
+    }
     fn();
     // The main thread may have published IDLE and checked its condition
     // just before it was parked; wake it now rather than a tick later.
@@ -255,12 +267,42 @@ void SCHED_RunWithMainStopped(void (*fn)(void))
     futex_wake(&park_word);
 }
 
+bool SCHED_MainIsBusy(void) { return main_state.load() == MAIN_RUNNING; }
+
+// Idle with a ticker: sleep to each due tick and run it here, unless the
+// tick thread holds it (it took a tick that came just before the ticker
+// was told) or has found the wait's condition true.
+static void wait_running_ticks(const SchedIdleTicker* t)
+{
+    while (!wait_satisfied()) {
+        u32 s = main_state.load();
+        if (s == MAIN_WAKE)
+            return;
+        if (s == MAIN_TICKING) {
+            futex_wait(&main_state, s);
+            continue;
+        }
+        if (!t->sleep(&main_state, s))
+            continue;
+        u32 idle = MAIN_IDLE;
+        if (main_state.compare_exchange_strong(idle, MAIN_SELF_TICK)) {
+            t->tick();
+            main_state.store(MAIN_IDLE);
+        }
+    }
+}
+
 static void wait_on_tick(void)
 {
+    const SchedIdleTicker* t = idle_ticker.load();
+    if (t)
+        t->idle();
     main_state.store(MAIN_IDLE);
-    // Checked again after publishing IDLE: a tick that came just before
-    // would otherwise leave us asleep until the next one.
-    if (!wait_satisfied()) {
+    if (t) {
+        wait_running_ticks(t);
+    } else if (!wait_satisfied()) {
+        // Checked again after publishing IDLE: a tick that came just before
+        // would otherwise leave us asleep until the next one.
         u32 s;
         while ((s = main_state.load()) != MAIN_WAKE)
             futex_wait(&main_state, s);
@@ -274,6 +316,8 @@ static void wait_on_tick(void)
         if (main_state.compare_exchange_weak(s, MAIN_RUNNING))
             break;
     }
+    if (t)
+        t->busy();
 }
 
 void SCHED_WaitPriority(u8 mask)

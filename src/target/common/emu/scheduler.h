@@ -19,10 +19,30 @@ void SCHED_Reset(void);
 // is due already, `most` if none comes sooner. Ticks before that would
 // find nothing to do, so a tick thread may sleep that long.
 u32 SCHED_MsUntilDue(u32 now, u32 most);
-// Changes whenever the main thread arms an entry (which may be due sooner
-// than the tick thread planned); the word's address is for a futex wait.
-u32 SCHED_ScheduleSeq(void);
-std::atomic<u32>* SCHED_ScheduleWord(void);
+
+// ---- The idle main thread running the tick (desktop) ----------------------
+// Each wake-up of a thread costs far more than a tick's work, so while the
+// main thread sits idle in SCHED_Wait* it sleeps until the next due tick
+// and runs it itself; the tick thread is woken only for ticks that fall
+// while the main thread is at work. Without a ticker (the headless board,
+// the tests' tick threads) the main thread just waits to be woken.
+struct SchedIdleTicker {
+    // Sleeps while `*word` holds `expected`, at most until the next tick is
+    // due; true if that time has come.
+    bool (*sleep)(std::atomic<u32>* word, u32 expected);
+    // Runs the due tick; called only while no other thread can run one.
+    void (*tick)(void);
+    // The main thread goes back to work, or armed an entry that may be due
+    // sooner than planned: the tick thread must wake at the next due tick.
+    void (*busy)(void);
+    // The main thread goes idle and holds the tick itself.
+    void (*idle)(void);
+};
+// Installed by the desktop clock before its tick thread starts; nullptr
+// removes it.
+void SCHED_SetIdleTicker(const SchedIdleTicker* ticker);
+// True while the main thread executes firmware (not in SCHED_Wait*).
+bool SCHED_MainIsBusy(void);
 
 // ---- Main-thread handshake (real threads) ---------------------------------
 // Makes the calling thread the one that SCHED_RunWithMainStopped stops.

@@ -1,4 +1,7 @@
-// The desktop's millisecond clock and its 1 ms tick thread.
+// The desktop's millisecond clock and its 1 ms tick. An idle main thread
+// runs the due ticks itself (one thread's wake-up each instead of two);
+// the tick thread wakes only for ticks that fall while the main thread is
+// at work, and stops it there as an interrupt would.
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -7,6 +10,7 @@
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sys/syscall.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include "target.h"
@@ -19,11 +23,9 @@
 
 #define FIRST_TICK_NS 100000000L  // 100 ms
 #define TICK_NS 1000000L          // 1 ms
-// Longest sleep with nothing armed; EMU_Exit wakes the thread anyway.
+// Longest sleep with nothing armed.
 #define MAX_SLEEP_MS 1000u
-// A tick thread held up this long (the process was stopped) starts again
-// from now instead of running the missed ticks back to back; the scheduler
-// catches up the missed periods anyway.
+// A tick held up this long (the process was stopped) starts the grid again.
 #define RESYNC_NS 100000000LL
 
 static u64 monotonic_ms(void)
@@ -53,81 +55,110 @@ u32 CLOCK_getms(void) { return (u32)(monotonic_ms() - clock_base + clock_start);
 static pthread_t tick_thread;
 static bool tick_running;
 static std::atomic<bool> tick_stop{false};
+// The tick thread sleeps on this timer; it is armed only while the main
+// thread is at work (an idle main thread runs the ticks itself).
+static int tick_timer = -1;
 
-static void add_ns(struct timespec* t, long ns)
+static long long monotonic_ns(void)
 {
-    t->tv_nsec += ns;
-    while (t->tv_nsec >= 1000000000L) {
-        t->tv_nsec -= 1000000000L;
-        t->tv_sec++;
-    }
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
-static long long diff_ns(const struct timespec* a, const struct timespec* b)
+static struct timespec to_timespec(long long ns)
 {
-    return (long long)(a->tv_sec - b->tv_sec) * 1000000000LL + (a->tv_nsec - b->tv_nsec);
+    return {(time_t)(ns / 1000000000LL), (long)(ns % 1000000000LL)};
 }
 
-// The clock count at monotonic time `t`.
-static u32 clock_at(const struct timespec* t)
-{
-    u64 ms = (u64)t->tv_sec * 1000u + (u64)t->tv_nsec / 1000000u;
-    return (u32)(ms - clock_base + clock_start);
-}
-
-// Sleeps until the absolute monotonic time `until`, or until the main thread
-// changes the schedule (`seq` is no longer current). True if `until` came.
-static bool sleep_until(const struct timespec* until, u32 seq)
-{
-    long r = syscall(SYS_futex, reinterpret_cast<int*>(SCHED_ScheduleWord()),
-                     FUTEX_WAIT_BITSET_PRIVATE, (int)seq, until, nullptr, FUTEX_BITSET_MATCH_ANY);
-    return r != 0 && errno == ETIMEDOUT;
-}
+// The clock count at monotonic time `ns`.
+static u32 clock_at(long long ns) { return (u32)((u64)ns / 1000000u - clock_base + clock_start); }
 
 // The ticks stay on a 1 ms grid that starts 100 ms after CLOCK_Init (the
 // clock count advances by exactly one per grid step). Grid points at which
 // nothing is due are slept through: such a tick would only compare.
+// This is the grid point of the last tick run; only the thread holding the
+// tick writes it.
+static std::atomic<long long> last_tick_ns{0};
+
+static long long next_due_ns(void)
+{
+    long long last = last_tick_ns.load();
+    u32 steps = SCHED_MsUntilDue(clock_at(last), MAX_SLEEP_MS);
+    return last + (long long)(steps ? steps : 1) * TICK_NS;
+}
+
+// One tick, if its grid point has come; runs with the main thread stopped
+// or idle, on whichever thread holds the tick.
+static void run_due_tick(void)
+{
+    long long due = next_due_ns();
+    long long now = monotonic_ns();
+    if (now < due)
+        return;
+    // A tick held up this long (the process was stopped) starts the grid
+    // again from now instead of running the missed ticks back to back; the
+    // scheduler catches up the missed periods anyway.
+    last_tick_ns.store(now - due > RESYNC_NS ? now : due);
+    ALARMhandler();
+}
+
+static void arm_tick_timer(long long at_ns)
+{
+    struct itimerspec when = {};
+    when.it_value = to_timespec(at_ns);
+    timerfd_settime(tick_timer, TFD_TIMER_ABSTIME, &when, nullptr);
+}
+
+static bool idle_sleep(std::atomic<u32>* word, u32 expected)
+{
+    long long due = next_due_ns();
+    if (monotonic_ns() < due) {
+        struct timespec until = to_timespec(due);
+        syscall(SYS_futex, reinterpret_cast<int*>(word), FUTEX_WAIT_BITSET_PRIVATE, (int)expected,
+                &until, nullptr, FUTEX_BITSET_MATCH_ANY);
+    }
+    return monotonic_ns() >= next_due_ns();
+}
+
+static void main_busy(void) { arm_tick_timer(next_due_ns()); }
+
+static void main_idle(void)
+{
+    struct itimerspec off = {};
+    timerfd_settime(tick_timer, 0, &off, nullptr);
+}
+
+static const SchedIdleTicker idle_ticker = {idle_sleep, run_due_tick, main_busy, main_idle};
+
 static void* tick_main(void*)
 {
     SCHED_BlockParkSignal();
-    struct timespec grid;
-    clock_gettime(CLOCK_MONOTONIC, &grid);
-    add_ns(&grid, FIRST_TICK_NS);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &grid, nullptr) == EINTR) {
-    }
-    while (!tick_stop.load()) {
-        SCHED_RunWithMainStopped(ALARMhandler);
-        struct timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        if (diff_ns(&now, &grid) > RESYNC_NS)
-            grid = now;
-        for (;;) {
-            u32 seq = SCHED_ScheduleSeq();
-            u32 steps = SCHED_MsUntilDue(clock_at(&grid), MAX_SLEEP_MS);
-            struct timespec next = grid;
-            add_ns(&next, (long)(steps ? steps : 1) * TICK_NS);
-            if (tick_stop.load())
-                return nullptr;
-            if (sleep_until(&next, seq)) {
-                grid = next;
-                break;
-            }
-            // Woken early: the schedule changed (or EMU_Exit); plan again
-            // from the same grid point.
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            if (diff_ns(&now, &next) >= 0) {
-                grid = next;
-                break;
-            }
+    for (;;) {
+        u64 expirations;
+        while (read(tick_timer, &expirations, sizeof expirations) < 0 && errno == EINTR) {
         }
+        if (tick_stop.load())
+            return nullptr;
+        SCHED_RunWithMainStopped(run_due_tick);
+        // Still at work: the next due tick is this thread's too.
+        if (SCHED_MainIsBusy())
+            arm_tick_timer(next_due_ns());
     }
-    return nullptr;
 }
 
 void CLOCK_Init(void)
 {
     SCHED_Reset();
     SCHED_InitMainThread();
+    tick_timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+    if (tick_timer < 0) {
+        tfp_printf("Couldn't start timer\n");
+        exit(1);
+    }
+    // The first grid point comes 100 ms from now.
+    last_tick_ns.store(monotonic_ns() + FIRST_TICK_NS - TICK_NS);
+    SCHED_SetIdleTicker(&idle_ticker);
     // The tick thread must never take the park signal.
     SCHED_BlockParkSignal();
     int err = pthread_create(&tick_thread, nullptr, tick_main, nullptr);
@@ -137,6 +168,7 @@ void CLOCK_Init(void)
         exit(1);
     }
     tick_running = true;
+    main_busy();
 }
 
 void CLOCK_WaitPriority(u8 mask) { SCHED_WaitPriority(mask); }
@@ -155,10 +187,9 @@ void EMU_Exit(int status)
 {
     if (tick_running && !pthread_equal(pthread_self(), tick_thread)) {
         tick_stop.store(true);
-        // Wake it from a long sleep.
-        SCHED_ScheduleWord()->fetch_add(1);
-        syscall(SYS_futex, reinterpret_cast<int*>(SCHED_ScheduleWord()), FUTEX_WAKE_PRIVATE, 1,
-                nullptr, nullptr, 0);
+        // Wake it from its sleep; the main thread runs no more ticks.
+        SCHED_SetIdleTicker(nullptr);
+        arm_tick_timer(1);
         pthread_join(tick_thread, nullptr);
         tick_running = false;
     }
