@@ -194,14 +194,17 @@ TEST_F(Esky, BindSends1000BindPacketsThenData)
     CLOCK_StopTimer();
     log.clear();
     ConsoleCapture rest;
-    for (int i = 0; i < 998; i++) {
+    int ended_at = 0;
+    for (int i = 0; i < 998 && !ended_at; i++) {
         ESKY_RunCallback();
-        EXPECT_NE(PROTOCOL_Binding(), 0u);
+        if (PROTOCOL_Binding() == 0)
+            ended_at = i + 3;
     }
+    rest.finish();
+    EXPECT_EQ(ended_at, 1000) << "the 1000th bind packet ends binding";
     sent = payloads(log);
     ASSERT_EQ(sent.size(), 998u);
     EXPECT_EQ(hex(sent.back().bytes), bind);
-    EXPECT_EQ(PROTOCOL_Binding(), 0u) << "the 1000th bind packet ends binding";
     MUSIC_PlayPending();
     EXPECT_EQ(seen_tunes(), (std::vector<int>{MUSIC_TELEMALARM1, MUSIC_DONE_BINDING}));
     // After the last bind packet: the data address, 4 bytes.
@@ -214,7 +217,6 @@ TEST_F(Esky, BindSends1000BindPacketsThenData)
 
     log.clear();
     ESKY_RunCallback();
-    rest.finish();
     sent = payloads(log);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(hex(sent[0].bytes), "05 DC 05 DC 05 DC 05 DC 05 DC 05 DC 06");
