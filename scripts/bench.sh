@@ -97,6 +97,10 @@ echo
 per_call "HM830 packet callback (one data packet each, acknowledged)" "$build/bench/velmora_hm830_calls"
 echo
 per_call "YD717 packet callback (one data packet each, acknowledged)" "$build/bench/velmora_yd717_calls"
+echo
+per_call "ESky150 packet callback (one data packet each, the chip reporting it sent)" "$build/bench/velmora_esky150_calls"
+echo
+per_call "ESky packet callback (one data packet each, the chip reporting it sent)" "$build/bench/velmora_esky_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"

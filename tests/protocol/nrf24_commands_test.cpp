@@ -13,6 +13,7 @@ struct Answers {
     intptr_t default_numchan;
     intptr_t autobind;
     std::vector<std::string> options;  // the option list's texts, "" for each null
+    bool chip_reset = true;            // DEINIT and RESET reset the chip; else they answer 0
 };
 
 const Answers protocols[] = {
@@ -23,6 +24,8 @@ const Answers protocols[] = {
     {"HM830", HM830_Cmds, PROTOCOL_HM830, 5, 5, 1, {}},
     {"YD717", YD717_Cmds, PROTOCOL_YD717, 6, 5, 1, {"Format", "YD717", "Sky Wlkr", "XinXun", "", ""}},
     {"SymaX", YD717_Cmds, PROTOCOL_SymaX, 6, 5, 1, {}},
+    {"ESky150", ESKY150_Cmds, PROTOCOL_ESKY150, 4, 4, 1, {}},
+    {"ESky", ESKY_Cmds, PROTOCOL_ESKY, 6, 6, 0, {}, false},
 };
 
 std::vector<std::string> option_texts(const char** opts)
@@ -67,6 +70,18 @@ TEST_F(Nrf24Commands, ResetAndDeinitStopAndAnswerWhetherTheChipAnswered)
         SCOPED_TRACE(p.name);
         Model.protocol = p.protocol;
         ConsoleCapture console;
+        if (!p.chip_reset) {
+            // Neither touches the chip nor the timer: the framework stops
+            // the timer before DEINIT.
+            p.cmds(PROTOCMD_INIT);
+            SpiLog log;
+            EXPECT_EQ((intptr_t)p.cmds(PROTOCMD_RESET), 0);
+            EXPECT_EQ((intptr_t)p.cmds(PROTOCMD_DEINIT), 0);
+            EXPECT_EQ(log.text(), "");
+            CLOCK_StopTimer();
+            console.finish();
+            continue;
+        }
         for (enum ProtoCmds cmd : {PROTOCMD_RESET, PROTOCMD_DEINIT}) {
             p.cmds(PROTOCMD_INIT);
             SpiLog log;
@@ -105,6 +120,8 @@ TEST_F(Nrf24Commands, BindFromTheFrameworkRestartsBinding)
         {H377_Cmds, PROTOCOL_H377, true, 1200, 80, 5, 29},  // set 7 hops from 29
         {HM830_Cmds, PROTOCOL_HM830, true, 50000, -1, -1, 0},  // acknowledged: data at once
         {YD717_Cmds, PROTOCOL_YD717, true, 500, 0x3C, -1, 0},   // data on the own address first
+        {ESKY150_Cmds, PROTOCOL_ESKY150, false, 50150, 28, 0, 28},  // no binding: a restart
+        {ESKY_Cmds, PROTOCOL_ESKY, true, 50150, 50, 4, 0x18},       // bind packet on channel 50
     };
     Transmitter.module_enable[NRF24L01].port = 0xAAAAAAAA;
     FakeNrf chip;

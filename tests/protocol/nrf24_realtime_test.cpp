@@ -25,6 +25,8 @@ const Protocol protocols[] = {
     {"HM830", HM830_Cmds, PROTOCOL_HM830, {}},
     {"YD717", YD717_Cmds, PROTOCOL_YD717, {"ail "}},
     {"SymaX", YD717_Cmds, PROTOCOL_SymaX, {"ail "}},
+    {"ESky150", ESKY150_Cmds, PROTOCOL_ESKY150, {"Packet not sent yet\n"}},
+    {"ESky", ESKY_Cmds, PROTOCOL_ESKY, {"Packet not sent yet\n", "channel code "}},
 };
 
 // The console lines that are none of the callback's own, whole lines: a
