@@ -13,6 +13,7 @@ struct Answers {
     intptr_t default_numchan;
     intptr_t autobind;
     std::vector<std::string> options;  // the option list's texts, "" for each null
+    bool chip_reset = true;            // RESET and DEINIT reset the chip
 };
 
 const Answers protocols[] = {
@@ -23,6 +24,8 @@ const Answers protocols[] = {
     {"HM830", HM830_Cmds, PROTOCOL_HM830, 5, 5, 1, {}},
     {"YD717", YD717_Cmds, PROTOCOL_YD717, 6, 5, 1, {"Format", "YD717", "Sky Wlkr", "XinXun", "", ""}},
     {"SymaX", YD717_Cmds, PROTOCOL_SymaX, 6, 5, 1, {}},
+    {"CFlie", CFlie_Cmds, PROTOCOL_CFlie, 4, 4, 0, {}, false},  // its own test covers DEINIT and RESET
+    {"KN", KN_Cmds, PROTOCOL_KN, 8, 8, 0, {"Re-bind", "No", "Yes", "", "1Mbps", "No", "Yes", "", ""}},
 };
 
 std::vector<std::string> option_texts(const char** opts)
@@ -64,6 +67,8 @@ TEST_F(Nrf24Commands, ResetAndDeinitStopAndAnswerWhetherTheChipAnswered)
     FakeNrf chip;
     chip.status = 0x0E;  // after a reset: no flags, transmit FIFO empty
     for (const Answers& p : protocols) {
+        if (!p.chip_reset)
+            continue;
         SCOPED_TRACE(p.name);
         Model.protocol = p.protocol;
         ConsoleCapture console;
@@ -105,6 +110,8 @@ TEST_F(Nrf24Commands, BindFromTheFrameworkRestartsBinding)
         {H377_Cmds, PROTOCOL_H377, true, 1200, 80, 5, 29},  // set 7 hops from 29
         {HM830_Cmds, PROTOCOL_HM830, true, 50000, -1, -1, 0},  // acknowledged: data at once
         {YD717_Cmds, PROTOCOL_YD717, true, 500, 0x3C, -1, 0},   // data on the own address first
+        {CFlie_Cmds, PROTOCOL_CFlie, false, 50000, 7, 0, 0x30},  // fixed ID 7: no search, commands on channel 7
+        {KN_Cmds, PROTOCOL_KN, true, 50150, 83, 0, 0x4B},        // "KNDZ" on the bind channel
     };
     Transmitter.module_enable[NRF24L01].port = 0xAAAAAAAA;
     FakeNrf chip;

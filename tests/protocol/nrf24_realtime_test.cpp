@@ -25,6 +25,8 @@ const Protocol protocols[] = {
     {"HM830", HM830_Cmds, PROTOCOL_HM830, {}},
     {"YD717", YD717_Cmds, PROTOCOL_YD717, {"ail "}},
     {"SymaX", YD717_Cmds, PROTOCOL_SymaX, {"ail "}},
+    {"CFlie", CFlie_Cmds, PROTOCOL_CFlie, {"S: ", "Raw channels: ", "Roll "}},
+    {"KN", KN_Cmds, PROTOCOL_KN, {"Packet not sent yet\n"}},
 };
 
 // The console lines that are none of the callback's own, whole lines: a
