@@ -4,8 +4,8 @@
 // without the start-up. The bus answers as a chip that reports every
 // packet sent (and so acknowledged), so each call takes its sending path.
 //   velmora_<protocol>_calls N
-// The protocol is chosen when building: NRF24_ACKED_PROTOCOL is HM830 or
-// YD717.
+// The protocol is chosen when building: NRF24_ACKED_PROTOCOL is HM830,
+// YD717, CFLIE or KN.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,11 +18,15 @@
 #include "radio.h"
 #include "target.h"
 
+#include "protocol/cflie_nrf24l01.h"
 #include "protocol/hm830_nrf24l01.h"
+#include "protocol/kn_nrf24l01.h"
 #include "protocol/yd717_nrf24l01.h"
 
 #define HM830 1
 #define YD717 2
+#define CFLIE 3
+#define KN 4
 
 #if NRF24_ACKED_PROTOCOL == HM830
 #define BENCH_CMDS HM830_Cmds
@@ -32,6 +36,14 @@
 #define BENCH_CMDS YD717_Cmds
 #define BENCH_CALLBACK YD717_RunCallback
 #define BENCH_PROTOCOL PROTOCOL_YD717
+#elif NRF24_ACKED_PROTOCOL == CFLIE
+#define BENCH_CMDS CFlie_Cmds
+#define BENCH_CALLBACK CFLIE_RunCallback
+#define BENCH_PROTOCOL PROTOCOL_CFlie
+#elif NRF24_ACKED_PROTOCOL == KN
+#define BENCH_CMDS KN_Cmds
+#define BENCH_CALLBACK KN_RunCallback
+#define BENCH_PROTOCOL PROTOCOL_KN
 #endif
 
 // Status reads: a BK2421 that has sent the packet.

@@ -97,6 +97,10 @@ echo
 per_call "HM830 packet callback (one data packet each, acknowledged)" "$build/bench/velmora_hm830_calls"
 echo
 per_call "YD717 packet callback (one data packet each, acknowledged)" "$build/bench/velmora_yd717_calls"
+echo
+per_call "CFlie packet callback (one command packet each, acknowledged, after the search)" "$build/bench/velmora_cflie_calls"
+echo
+per_call "KN packet callback (a slot of the hop cycle: four packets and one empty slot per channel)" "$build/bench/velmora_kn_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"
