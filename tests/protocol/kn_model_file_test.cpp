@@ -38,7 +38,6 @@ TEST_F(KnModelFile, OptionsAreReadAndWrittenBack)
 
 TEST_F(KnModelFile, CflieHasNoOptions)
 {
-    ConsoleCapture console;  // the command function announces each call
     load("name=Crazy\n[radio]\nprotocol=CFlie\nnum_channels=4\nfixed_id=180\n");
     EXPECT_EQ(Model.protocol, PROTOCOL_CFlie);
     EXPECT_EQ(Model.fixed_id, 180u);
@@ -46,6 +45,11 @@ TEST_F(KnModelFile, CflieHasNoOptions)
     EXPECT_EQ(first.find("[protocol_opts]"), std::string::npos) << first;
     load_file(2);
     EXPECT_EQ(save(3), first);
+    // Unloaded here: its command function announces each call, the stop too.
+    ConsoleCapture console;
+    PROTOCOL_DeInit();
+    Model.protocol = PROTOCOL_NONE;
+    PROTOCOL_Load(1);
     console.finish();
 }
 
