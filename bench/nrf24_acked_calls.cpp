@@ -5,7 +5,7 @@
 // packet sent (and so acknowledged), so each call takes its sending path.
 //   velmora_<protocol>_calls N
 // The protocol is chosen when building: NRF24_ACKED_PROTOCOL is HM830,
-// YD717, ESKY150 or ESKY.
+// YD717, ESKY150, ESKY, CFLIE or KN.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,13 +20,17 @@
 
 #include "protocol/esky150_nrf24l01.h"
 #include "protocol/esky_nrf24l01.h"
+#include "protocol/cflie_nrf24l01.h"
 #include "protocol/hm830_nrf24l01.h"
+#include "protocol/kn_nrf24l01.h"
 #include "protocol/yd717_nrf24l01.h"
 
 #define HM830 1
 #define YD717 2
 #define ESKY150 3
 #define ESKY 4
+#define CFLIE 5
+#define KN 6
 
 #if NRF24_ACKED_PROTOCOL == HM830
 #define BENCH_CMDS HM830_Cmds
@@ -44,6 +48,14 @@
 #define BENCH_CMDS ESKY_Cmds
 #define BENCH_CALLBACK ESKY_RunCallback
 #define BENCH_PROTOCOL PROTOCOL_ESKY
+#elif NRF24_ACKED_PROTOCOL == CFLIE
+#define BENCH_CMDS CFlie_Cmds
+#define BENCH_CALLBACK CFLIE_RunCallback
+#define BENCH_PROTOCOL PROTOCOL_CFlie
+#elif NRF24_ACKED_PROTOCOL == KN
+#define BENCH_CMDS KN_Cmds
+#define BENCH_CALLBACK KN_RunCallback
+#define BENCH_PROTOCOL PROTOCOL_KN
 #endif
 
 // Status reads: a BK2421 that has sent the packet.

@@ -101,6 +101,10 @@ echo
 per_call "ESky150 packet callback (one data packet each, the chip reporting it sent)" "$build/bench/velmora_esky150_calls"
 echo
 per_call "ESky packet callback (one data packet each, the chip reporting it sent)" "$build/bench/velmora_esky_calls"
+echo
+per_call "CFlie packet callback (one command packet each, acknowledged, after the search)" "$build/bench/velmora_cflie_calls"
+echo
+per_call "KN packet callback (a slot of the hop cycle: four packets and one empty slot per channel)" "$build/bench/velmora_kn_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"

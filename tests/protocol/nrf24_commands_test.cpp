@@ -26,6 +26,8 @@ const Answers protocols[] = {
     {"SymaX", YD717_Cmds, PROTOCOL_SymaX, 6, 5, 1, {}},
     {"ESky150", ESKY150_Cmds, PROTOCOL_ESKY150, 4, 4, 1, {}},
     {"ESky", ESKY_Cmds, PROTOCOL_ESKY, 6, 6, 0, {}, false},
+    {"CFlie", CFlie_Cmds, PROTOCOL_CFlie, 4, 4, 0, {}, false},  // its own test covers DEINIT and RESET
+    {"KN", KN_Cmds, PROTOCOL_KN, 8, 8, 0, {"Re-bind", "No", "Yes", "", "1Mbps", "No", "Yes", "", ""}},
 };
 
 std::vector<std::string> option_texts(const char** opts)
@@ -67,6 +69,8 @@ TEST_F(Nrf24Commands, ResetAndDeinitStopAndAnswerWhetherTheChipAnswered)
     FakeNrf chip;
     chip.status = 0x0E;  // after a reset: no flags, transmit FIFO empty
     for (const Answers& p : protocols) {
+        if (!p.chip_reset)
+            continue;
         SCOPED_TRACE(p.name);
         Model.protocol = p.protocol;
         ConsoleCapture console;
@@ -122,6 +126,8 @@ TEST_F(Nrf24Commands, BindFromTheFrameworkRestartsBinding)
         {YD717_Cmds, PROTOCOL_YD717, true, 500, 0x3C, -1, 0},   // data on the own address first
         {ESKY150_Cmds, PROTOCOL_ESKY150, false, 50150, 28, 0, 28},  // no binding: a restart
         {ESKY_Cmds, PROTOCOL_ESKY, true, 50150, 50, 4, 0x18},       // bind packet on channel 50
+        {CFlie_Cmds, PROTOCOL_CFlie, false, 50000, 7, 0, 0x30},  // fixed ID 7: no search, commands on channel 7
+        {KN_Cmds, PROTOCOL_KN, true, 50150, 83, 0, 0x4B},        // "KNDZ" on the bind channel
     };
     Transmitter.module_enable[NRF24L01].port = 0xAAAAAAAA;
     FakeNrf chip;

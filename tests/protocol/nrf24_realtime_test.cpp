@@ -27,6 +27,8 @@ const Protocol protocols[] = {
     {"SymaX", YD717_Cmds, PROTOCOL_SymaX, {"ail "}},
     {"ESky150", ESKY150_Cmds, PROTOCOL_ESKY150, {"Packet not sent yet\n"}},
     {"ESky", ESKY_Cmds, PROTOCOL_ESKY, {"Packet not sent yet\n", "channel code "}},
+    {"CFlie", CFlie_Cmds, PROTOCOL_CFlie, {"S: ", "Raw channels: ", "Roll "}},
+    {"KN", KN_Cmds, PROTOCOL_KN, {"Packet not sent yet\n"}},
 };
 
 // The console lines that are none of the callback's own, whole lines: a
