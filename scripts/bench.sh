@@ -97,6 +97,14 @@ echo
 per_call "HM830 packet callback (one data packet each, acknowledged)" "$build/bench/velmora_hm830_calls"
 echo
 per_call "YD717 packet callback (one data packet each, acknowledged)" "$build/bench/velmora_yd717_calls"
+echo
+per_call "TESTRF packet callback on the CYRF6936 (power every 256 packets)" "$build/bench/velmora_testrf_cyrf6936_calls"
+echo
+per_call "TESTRF packet callback on the A7105 (power every 256 packets)" "$build/bench/velmora_testrf_a7105_calls"
+echo
+per_call "TESTRF packet callback on the CC2500 (power every 256 packets)" "$build/bench/velmora_testrf_cc2500_calls"
+echo
+per_call "TESTRF packet callback on the nRF24L01 (power every 256 packets)" "$build/bench/velmora_testrf_nrf24l01_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"
