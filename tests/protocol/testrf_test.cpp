@@ -1,12 +1,14 @@
 // The radio test's commands on the headless board: the option table the
 // option page and the model file go by, option values outside their
 // ranges used at their bounds while the unset 0s keep their meaning, a
-// radio number outside the module table starting nothing, the switch
-// module routed to the keyed chip, the restart from the options keeping
+// radio number outside the module table starting nothing, an A7105
+// calibration failure ending the set-up, the switch module routed to the
+// keyed chip, the restart from the options keeping
 // the safety hold, and callbacks that neither allocate nor print. The
 // bytes on the bus for each chip are checked on the runner
 // (testrf_runner_test.sh).
 #include "inputs.h"
+#include "protocol/a7105_fixture.h"
 #include "protocol/cc2500_fixture.h"
 #include "protocol/spi/nrf24l01.h"
 #include "protocol/testrf.h"
@@ -156,6 +158,37 @@ TEST_F(TestRf, ARadioOutsideTheModuleTableStartsNothing)
         for (const SpiTransfer& t : log.transfers())
             EXPECT_EQ(t.module, NRF24L01);
         EXPECT_EQ(log.transfers().size(), 5u) << log.text();
+    }
+}
+
+// The A7105 is set up once, not retried as a model's protocol is: a
+// calibration step that fails ends the set-up there, before transmit
+// mode, and the chip is keyed as it stands.
+TEST_F(TestRf, AnA7105CalibrationFailureEndsItsSetUp)
+{
+    const struct {
+        const char* what;
+        u8 if_calib;
+        bool calibrated;
+    } cases[] = {{"calibrated", 0, true}, {"IF band failure", A7105_MASK_FBCF, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeA7105 chip;
+        chip.regs[A7105_22_IF_CALIB_I] = c.if_calib;
+        EMU_SpiAnswer(FakeA7105::answer, &chip);
+        set_opts(A7105, 5, 42, 5);
+        SpiLog log;
+        EXPECT_EQ(command(TESTRF_Cmds, PROTOCMD_INIT), "TestRF: Proto: 1\n");
+        unsigned tries = 0, tx_modes = 0;
+        for (const SpiTransfer& t : log.transfers()) {
+            tries += t.bytes.size() == 5 && t.bytes[0] == A7105_06_ID_DATA;
+            tx_modes += t.bytes == Bytes{A7105_0B_GPIO1_PIN1, 0x33};
+        }
+        EXPECT_EQ(tries, 1u);
+        EXPECT_EQ(tx_modes, c.calibrated ? 1u : 0u);
+        EXPECT_EQ(TESTRF_RunCallback(), 5000);
+        EXPECT_EQ(log.transfers().back().bytes, Bytes{A7105_TX});
+        EMU_SpiAnswer(nullptr, nullptr);
     }
 }
 
