@@ -3,10 +3,9 @@
 // ranges used at their bounds while the unset 0s keep their meaning, a
 // radio number outside the module table starting nothing, an A7105
 // calibration failure ending the set-up, the switch module routed to the
-// keyed chip, the restart from the options keeping
-// the safety hold, and callbacks that neither allocate nor print. The
-// bytes on the bus for each chip are checked on the runner
-// (testrf_runner_test.sh).
+// keyed chip, the restart from the options keeping the safety hold, and
+// callbacks that neither allocate nor print. The bytes on the bus for
+// each chip are checked on the runner (testrf_runner_test.sh).
 #include "inputs.h"
 #include "protocol/a7105_fixture.h"
 #include "protocol/cc2500_fixture.h"
