@@ -45,6 +45,7 @@ static const char* const testrf_opts[] = {
     nullptr,
 };
 enum { TESTRF_RF, TESTRF_POWER, TESTRF_RFCHAN, TESTRF_RFRATE };
+static_assert(POWER_MIN == 0 && POWER_MAX == 7, "the Tx Power texts are the power levels");
 
 static const u8 cyrf_sop_code[8] = {0x3C, 0x37, 0xCC, 0x91, 0xE2, 0xF8, 0xCC, 0x91};
 
@@ -61,8 +62,8 @@ static u8 armed;  // a start has set up what the callback reads
 
 static s32 clamp(s32 v, s32 min, s32 max) { return v < min ? min : v > max ? max : v; }
 
-// A value outside its range (a hand-edited file, an option of another
-// protocol) is used at the nearest bound, so the rate always fits the
+// A value outside its range (the record holds any s16, whoever wrote
+// it) is used at the nearest bound, so the rate always fits the
 // timer's 16 bits. Options never edited are all 0, and 0 keeps its plain
 // meaning: channel 0, and no wait between packets, so the callback runs
 // on every scheduler tick.
