@@ -105,6 +105,14 @@ echo
 per_call "CFlie packet callback (one command packet each, acknowledged, after the search)" "$build/bench/velmora_cflie_calls"
 echo
 per_call "KN packet callback (a slot of the hop cycle: four packets and one empty slot per channel)" "$build/bench/velmora_kn_calls"
+echo
+per_call "TESTRF packet callback on the CYRF6936 (power every 256 packets)" "$build/bench/velmora_testrf_cyrf6936_calls"
+echo
+per_call "TESTRF packet callback on the A7105 (power every 256 packets)" "$build/bench/velmora_testrf_a7105_calls"
+echo
+per_call "TESTRF packet callback on the CC2500 (power every 256 packets)" "$build/bench/velmora_testrf_cc2500_calls"
+echo
+per_call "TESTRF packet callback on the nRF24L01 (power every 256 packets)" "$build/bench/velmora_testrf_nrf24l01_calls"
 
 echo
 echo "== start-up time and idle CPU of build/velmora"

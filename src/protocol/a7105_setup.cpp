@@ -61,11 +61,13 @@ static int calibrate(const struct A7105Setup* setup)
         return 0;
     if (setup->vco_registers)
         A7105_WriteReg(A7105_25_VCO_SBCAL_I, 0x08);
-
-    A7105_SetTxRxMode(TX_EN);
-    A7105_SetPower(Model.tx_power);
-    A7105_Strobe(A7105_STANDBY);
     return 1;
+}
+
+int A7105SETUP_Calibrate(const struct A7105Setup* setup)
+{
+    setup->registers();
+    return calibrate(setup);
 }
 
 int A7105SETUP_Run(const struct A7105Setup* setup)
@@ -73,9 +75,12 @@ int A7105SETUP_Run(const struct A7105Setup* setup)
     for (int attempt = 0; attempt < A7105_SETUP_TRIES; attempt++) {
         A7105_Reset();
         CLOCK_ResetWatchdog();
-        setup->registers();
-        if (calibrate(setup))
+        if (A7105SETUP_Calibrate(setup)) {
+            A7105_SetTxRxMode(TX_EN);
+            A7105_SetPower(Model.tx_power);
+            A7105_Strobe(A7105_STANDBY);
             return 1;
+        }
     }
     tfp_printf("%s: the A7105 did not calibrate in %d tries; not started\n", setup->protocol, A7105_SETUP_TRIES);
     return 0;

@@ -21,7 +21,13 @@ struct A7105Setup {
 // How long one calibration may take.
 #define A7105_CALIB_TIMEOUT_MS 500
 
-// Reset, registers and calibration, retried up to A7105_SETUP_TRIES times.
+// One pass without the reset: the protocol's registers, then the
+// calibration, ending at the first step that fails. Returns 1 once the
+// chip calibrated; leaves the mode and the power to the caller. Main
+// thread (protocol start).
+int A7105SETUP_Calibrate(const struct A7105Setup* setup);
+// Reset, registers and calibration, retried up to A7105_SETUP_TRIES times,
+// then transmit mode at the model's power.
 // Returns 1 once the chip calibrated; otherwise prints why the protocol
 // cannot start and returns 0. Main thread (protocol start).
 int A7105SETUP_Run(const struct A7105Setup* setup);

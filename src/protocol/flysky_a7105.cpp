@@ -83,7 +83,7 @@ static void flysky_init(void)
             A7105_WriteReg((u8)reg, A7105_regs[reg]);
 }
 
-static const struct A7105Setup flysky_setup = {"Flysky", flysky_init, 1, 2};
+const struct A7105Setup FLYSKY_SETUP = {"Flysky", flysky_init, 1, 2};
 
 static u16 scale_channel(int i)
 {
@@ -143,7 +143,7 @@ static void initialize(int bind)
 {
     CLOCK_StopTimer();
     armed_cb = nullptr;
-    if (!A7105SETUP_Run(&flysky_setup))
+    if (!A7105SETUP_Run(&FLYSKY_SETUP))
         return;
     if (Model.fixed_id)
         id = Model.fixed_id;

@@ -35,7 +35,7 @@ static u32 fixed_id;
 static u32 bind_count;  // cycles that still begin with a bind packet
 static u8 armed;        // a start has set up the state the callback reads
 
-static void skyartec_init(void)
+void SKYARTEC_WriteRegisters(void)
 {
     static const u8 regs[][2] = {
         {CC2500_16_MCSM2, 0x07},    {CC2500_17_MCSM1, 0x30},    {CC2500_1E_WOREVT1, 0x87},
@@ -53,9 +53,14 @@ static void skyartec_init(void)
         {CC2500_08_PKTCTRL0, 0x05}, {CC2500_09_ADDR, 0x43},     {CC2500_06_PKTLEN, 0xFF},
         {CC2500_04_SYNC1, 0x13},    {CC2500_05_SYNC0, 0x18},
     };
-    CC2500_Reset();
     for (const auto& r : regs)
         CC2500_WriteReg(r[0], r[1]);
+}
+
+static void skyartec_init(void)
+{
+    CC2500_Reset();
+    SKYARTEC_WriteRegisters();
     CC2500_SetTxRxMode(TX_EN);
     CC2500_SetPower(Model.tx_power);
     CC2500_Strobe(CC2500_SFTX);

@@ -55,7 +55,7 @@ const Expected protocols[] = {
     {23, PROTOCOL_ESKY, "ESky", NRF24L01, ESKY_Cmds, AETRG, TELEM_DEVO},
     {24, PROTOCOL_PPM, "PPM", TX_MODULE_LAST, PPMOUT_Cmds, nullptr, TELEM_DEVO},
     {25, PROTOCOL_USBHID, "USBHID", TX_MODULE_LAST, USBHID_Cmds, nullptr, TELEM_DEVO},
-    {26, PROTOCOL_TESTRF, "TESTRF", TX_MODULE_LAST, nullptr, nullptr, TELEM_DEVO},
+    {26, PROTOCOL_TESTRF, "TESTRF", TX_MODULE_LAST, TESTRF_Cmds, nullptr, TELEM_DEVO},
 };
 
 const char* order_name(const u8* order)
