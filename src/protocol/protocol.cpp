@@ -71,10 +71,9 @@ int PROTOCOL_SetSwitch(int module)
 
 // ---- Registry ------------------------------------------------------------------
 
-// The command function of each protocol. Families whose code has not
-// landed yet have none, and their protocols behave as not loaded.
+// The command function of each protocol; a protocol without one behaves
+// as not loaded.
 #define PROTO_CMDS(fn) fn
-#define PROTO_PENDING(fn) nullptr
 #define PROTO_NO_CMDS nullptr
 static constexpr ProtoCmdFn builtin_cmds[] = {
 #define PROTO(value, id, name, module, cmds, order, telem) cmds,
@@ -82,7 +81,6 @@ static constexpr ProtoCmdFn builtin_cmds[] = {
 #undef PROTO
 };
 #undef PROTO_NO_CMDS
-#undef PROTO_PENDING
 #undef PROTO_CMDS
 static_assert(std::size(builtin_cmds) == PROTOCOL_COUNT, "one command function entry per protocol");
 

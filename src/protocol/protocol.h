@@ -180,11 +180,9 @@ void PROTOCOL_OverrideStickReader(s16 (*read)(int channel));
 // from the rows whose family has one (a family with several rows is
 // declared once per row, which C++ allows).
 #define PROTO_CMDS(fn) const void* fn(enum ProtoCmds cmd);
-#define PROTO_PENDING(fn)
 #define PROTO_NO_CMDS
 #define PROTO(value, id, name, module, cmds, order, telem) cmds
 #include "protocol/protocol_list.h"
 #undef PROTO
 #undef PROTO_NO_CMDS
-#undef PROTO_PENDING
 #undef PROTO_CMDS

@@ -20,10 +20,8 @@
 // module     CYRF6936, A7105, CC2500 or NRF24L01; TX_MODULE_LAST for a
 //            protocol that needs no radio module.
 // cmds       PROTO_CMDS(fn): fn is the family's command function, declared
-//            in protocol.h from this row; PROTO_PENDING(fn): the family's
-//            code is not written yet, fn is the name it will have, nothing
-//            is declared and the protocol cannot be loaded; PROTO_NO_CMDS:
-//            the protocol has no command function.
+//            in protocol.h from this row; PROTO_NO_CMDS: the protocol has
+//            no command function and behaves as not loaded.
 // order      the channel order, EATRG, TAERG or AETRG (remap_channels.h);
 //            nullptr for a protocol that imposes none.
 // telem      the telemetry family a model of this protocol reads:

@@ -177,7 +177,6 @@ TEST_F(Framework, WithoutAProtocolEveryQueryAnswersAlone)
         {"none", PROTOCOL_NONE, false, ""},
         {"out of range", PROTOCOL_COUNT, false, ""},
         {"module not fitted", PROTOCOL_DSM2, false, "Module is not defined!\n"},
-        {"no command function yet", PROTOCOL_TESTRF, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
