@@ -70,6 +70,15 @@ run_commands "wait 3000" "telem Volt1 4.8" "telem Volt2 7.4" "telem Volt3 11.1V"
 [ -s "$work/frsky.err" ] && fail "good FrSky telem commands complained: $(cat "$work/frsky.err")"
 same "$work/frsky.pbm" telemmon_injected_frsky "the FrSky monitor with injected values, in Fahrenheit"
 
+# In feet: the altitude and speed are typed and shown in ft and mph (stored in mm and mm/s).
+fresh_filesystem
+telem_model DEVO
+printf 'current_model=1\n[telemetry]\nlength=feet\n' >"$fs/tx.ini"
+run_commands "wait 3000" "telem Altitude 404.935ft" "telem Speed 16.218" "${to_monitor[@]}" "tap Right" "tap Down" \
+    "wait 300" "lcd $work/feet.pbm" "telem Altitude 1m" >/dev/null 2>"$work/feet.err"
+same "$work/feet.pbm" telemmon_injected_feet "the altitude and speed in feet and miles per hour"
+grep -q 'Altitude takes an altitude in ft' "$work/feet.err" || fail "an altitude in m was taken with the feet setting"
+
 # ---- stop: stale within 10 s -------------------------------------------------------
 fresh_filesystem
 telem_model DEVO
