@@ -240,7 +240,9 @@ static bool parse_angle(std::string s, bool latitude, s32* out)
     return true;
 }
 
-// "H:MM:SS", optionally followed by "YYYY-MM-DD", packed as the GPS stores it.
+// "H:MM:SS", optionally followed by "YYYY-MM-DD", packed as the GPS stores
+// it. A month and day of 0 are taken, as the page shows a time without a
+// date ("2000-00-00").
 static bool parse_time(const std::string& s, s32* out)
 {
     const std::vector<std::string> w = words(s);
@@ -254,7 +256,7 @@ static bool parse_time(const std::string& s, s32* out)
     if (w.size() == 2) {
         const std::vector<std::string> d = split(w[1], '-');
         if (d.size() != 3 || d[0].size() != 4 || !parse_field(d[0], 4, 2000, 2063, &year) ||
-            !parse_field(d[1], 2, 1, 12, &month) || !parse_field(d[2], 2, 1, 31, &day))
+            !parse_field(d[1], 2, 0, 12, &month) || !parse_field(d[2], 2, 0, 31, &day))
             return false;
     }
     *out = (s32)(((year - 2000) << 26) | (month << 22) | (day << 17) | (h << 12) | (m << 6) | sec);
@@ -270,7 +272,7 @@ static bool parse_value(unsigned n, std::string text, s32* value, std::string* h
     s32 min = 0, max = 0;
     TELEMETRY_GetValueRange(n, &min, &max);
     const bool feet = Transmitter.telem & TELEMUNIT_FEET;
-    s64 v;
+    s64 v = 0;
     switch (TELEMETRY_GetKind(n)) {
     case TELEM_KIND_VOLT:
         *hint = "a voltage in V with at most one decimal, " + fixed_text(min, 1) + " to " + fixed_text(max, 1);
@@ -282,6 +284,9 @@ static bool parse_value(unsigned n, std::string text, s32* value, std::string* h
         const char* unit = faren ? "F" : "C";
         *hint = std::string("a whole temperature in ") + unit + " (the transmitter's telemetry units), " +
                 std::to_string(faren ? fahrenheit(min) : min) + " to " + std::to_string(faren ? fahrenheit(max) : max);
+        // "----" is how the page shows 0, no reading.
+        if (text == "----")
+            break;
         if (!strip_unit(&text, unit, faren ? "C" : "F") || !parse_fixed(text, 0, true, &v))
             return false;
         // The page shows whole degrees C in F, so the nearest degree C.
