@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <strings.h>
 #include <vector>
 
@@ -55,7 +56,20 @@ static const char* family_name(void)
     }
 }
 
-static bool same_name(const std::string& a, const char* b) { return *b && strcasecmp(a.c_str(), b) == 0; }
+// Whole names only: a byte 0 inside `a` must not end the comparison early.
+static bool same_name(const std::string& a, const char* b)
+{
+    return *b && a.size() == strlen(b) && strncasecmp(a.data(), b, a.size()) == 0;
+}
+
+// `s` as it can be quoted in a one-line reason: control bytes as '?'.
+static std::string quoted(const std::string& s)
+{
+    std::string q = "\"";
+    for (char c : s)
+        q += (unsigned char)c < ' ' || c == 0x7F ? '?' : c;
+    return q + "\"";
+}
 
 // The value number of a short name (as the telemetry config page lists
 // them) or a long name (as a main-page box is stored), any case; 0 if the
@@ -374,14 +388,14 @@ bool EMU_TelemCommand(const std::string& arg, std::string* why)
     }
     const unsigned n = value_by_name(name);
     if (n == 0) {
-        *why = "no telemetry value \"" + name + "\" in the " + family_name() + " family; it has " + value_names();
+        *why = "no telemetry value " + quoted(name) + " in the " + family_name() + " family; it has " + value_names();
         return false;
     }
     s32 value;
     std::string hint;
     if (!parse_value(n, text, &value, &hint)) {
         char s[32];
-        *why = std::string(TELEMETRY_ShortName(s, n)) + " takes " + hint + ", not \"" + text + "\"";
+        *why = std::string(TELEMETRY_ShortName(s, n)) + " takes " + hint + ", not " + quoted(text);
         return false;
     }
     const u64 entry = ENTRY_ACTIVE | ((u64)(TELEMETRY_Type() & 0xFF) << ENTRY_FAMILY_SHIFT) | (u32)value;
