@@ -1,6 +1,7 @@
 // The telemetry store, its naming and formatting, and the model alarms.
 #include "telemetry.h"
 
+#include <cstdint>
 #include <iterator>
 
 #include "config/model.h"
@@ -178,6 +179,121 @@ s32 TELEMETRY_GetValue(int idx)
         return 0;
     }
     }
+}
+
+// The field of value `telem` in the current family, its type told by
+// `bytes` (1 or 2) and `is_signed`; null if there is none.
+struct TelemField {
+    void* field;
+    int bytes;
+    bool is_signed;
+};
+
+static struct TelemField family_field(unsigned telem)
+{
+    struct TelemField none = {nullptr, 0, false};
+    switch (TELEMETRY_Type()) {
+    case TELEM_DSM: {
+        struct telem_dsm_flog* f = &Telemetry.p.dsm.flog;
+        if (telem >= TELEM_DSM_FLOG_FADESA && telem <= TELEM_DSM_FLOG_FADESR)
+            return {&f->fades[telem - TELEM_DSM_FLOG_FADESA], 1, false};
+        switch (telem) {
+        case TELEM_DSM_FLOG_FRAMELOSS: return {&f->frameloss, 1, false};
+        case TELEM_DSM_FLOG_HOLDS:     return {&f->holds, 1, false};
+        case TELEM_DSM_FLOG_VOLT1:     return {&f->volt[0], 2, false};
+        case TELEM_DSM_FLOG_VOLT2:     return {&f->volt[1], 2, false};
+        case TELEM_DSM_FLOG_RPM1:      return {&f->rpm, 2, false};
+        case TELEM_DSM_FLOG_TEMP1:     return {&f->temp, 2, true};
+        default:                       return none;
+        }
+    }
+    case TELEM_FRSKY: {
+        struct telem_frsky* f = &Telemetry.p.frsky;
+        if (telem >= TELEM_FRSKY_VOLT1 && telem <= TELEM_FRSKY_VOLT3)
+            return {&f->volt[telem - TELEM_FRSKY_VOLT1], 2, false};
+        if (telem == TELEM_FRSKY_TEMP1 || telem == TELEM_FRSKY_TEMP2)
+            return {&f->temp[telem - TELEM_FRSKY_TEMP1], 2, true};
+        if (telem == TELEM_FRSKY_RPM)
+            return {&f->rpm, 2, false};
+        return none;  // the altitude is declared but never read
+    }
+    default: {
+        struct telem_devo* d = &Telemetry.p.devo;
+        if (telem >= TELEM_DEVO_VOLT1 && telem <= TELEM_DEVO_VOLT3)
+            return {&d->volt[telem - TELEM_DEVO_VOLT1], 2, false};
+        if (telem >= TELEM_DEVO_TEMP1 && telem <= TELEM_DEVO_TEMP4)
+            return {&d->temp[telem - TELEM_DEVO_TEMP1], 2, true};
+        if (telem >= TELEM_DEVO_RPM1 && telem <= TELEM_DEVO_RPM2)
+            return {&d->rpm[telem - TELEM_DEVO_RPM1], 2, false};
+        return none;
+    }
+    }
+}
+
+static bool is_gps(unsigned telem) { return telem >= TELEM_GPS_LAT && telem <= TELEM_GPS_TIME; }
+
+int TELEMETRY_GetValueRange(unsigned telem, s32* min, s32* max)
+{
+    if (is_gps(telem)) {
+        *min = INT32_MIN;
+        *max = INT32_MAX;
+        return 1;
+    }
+    const struct TelemField f = family_field(telem);
+    if (!f.field)
+        return 0;
+    if (f.bytes == 1) {
+        *min = 0;
+        *max = UINT8_MAX;
+    } else if (f.is_signed) {
+        *min = INT16_MIN;
+        *max = INT16_MAX;
+    } else {
+        *min = 0;
+        *max = UINT16_MAX;
+    }
+    return 1;
+}
+
+enum TelemetryKind TELEMETRY_GetKind(unsigned telem)
+{
+    s32 min, max;
+    if (!TELEMETRY_GetValueRange(telem, &min, &max))
+        return TELEM_KIND_NONE;
+    switch (value_kind(telem)) {
+    case KIND_VOLT:      return TELEM_KIND_VOLT;
+    case KIND_TEMP:      return TELEM_KIND_TEMP;
+    case KIND_LATITUDE:  return TELEM_KIND_LATITUDE;
+    case KIND_LONGITUDE: return TELEM_KIND_LONGITUDE;
+    case KIND_ALTITUDE:  return TELEM_KIND_ALTITUDE;
+    case KIND_SPEED:     return TELEM_KIND_SPEED;
+    case KIND_TIME:      return TELEM_KIND_TIME;
+    default:             return TELEM_KIND_PLAIN;
+    }
+}
+
+void TELEMETRY_SetValue(unsigned telem, s32 value)
+{
+    struct gps* g = &Telemetry.gps;
+    switch (telem) {
+    case TELEM_GPS_LAT:   g->latitude = value; return;
+    case TELEM_GPS_LONG:  g->longitude = value; return;
+    case TELEM_GPS_ALT:   g->altitude = value; return;
+    case TELEM_GPS_SPEED: g->velocity = value; return;
+    case TELEM_GPS_TIME:  g->time = (u32)value; return;
+    default:              break;
+    }
+    s32 min, max;
+    const struct TelemField f = family_field(telem);
+    if (!TELEMETRY_GetValueRange(telem, &min, &max) || value < min || value > max)
+        return;
+    // One store of the field's own width, as a decoder makes it.
+    if (f.bytes == 1)
+        *(u8*)f.field = (u8)value;
+    else if (f.is_signed)
+        *(s16*)f.field = (s16)value;
+    else
+        *(u16*)f.field = (u16)value;
 }
 
 const char* TELEMETRY_GetValueStr(char* str, unsigned telem)

@@ -161,6 +161,26 @@ void TELEMETRY_SetUpdated(int telem);
 // or the previous 5-second window.
 u32 TELEMETRY_IsUpdated(int val);
 s32 TELEMETRY_GetValue(int idx);
+// What a value is, for reading it back from the text it is shown as.
+enum TelemetryKind {
+    TELEM_KIND_NONE,  // no field in this family
+    TELEM_KIND_PLAIN,
+    TELEM_KIND_VOLT,
+    TELEM_KIND_TEMP,
+    TELEM_KIND_LATITUDE,
+    TELEM_KIND_LONGITUDE,
+    TELEM_KIND_ALTITUDE,
+    TELEM_KIND_SPEED,
+    TELEM_KIND_TIME,
+};
+enum TelemetryKind TELEMETRY_GetKind(unsigned telem);
+// The range of the field that holds value `telem` in the current family
+// (as stored: tenths of a volt, deg C, mm ...); 0 if it has no field.
+int TELEMETRY_GetValueRange(unsigned telem, s32* min, s32* max);
+// Stores value `telem` into its field of the current family (or of the
+// GPS record), as a decoder does before TELEMETRY_SetUpdated; a number
+// without a field, or a value outside its field's range, is ignored.
+void TELEMETRY_SetValue(unsigned telem, s32 value);
 const char* TELEMETRY_GetValueStr(char* str, unsigned telem);
 const char* TELEMETRY_GetValueStrByValue(char* str, unsigned telem, s32 value);
 // Both return either a constant or `str`.

@@ -90,10 +90,34 @@ TEST_F(TelemMonitor, WithoutTelemetryOnlyTheMessageShows)
     telemetry_state = PROTO_TELEM_UNSUPPORTED;
     open();
     EXPECT_EQ(std::string((const char*)obj().msg.cb_data), "Telemetry\nis not supported");
+    page_test::expect_frame("telemmon_unsupported");
     tap(BUT_RIGHT);
     EXPECT_EQ(std::string((const char*)obj().msg.cb_data), "Telemetry\nis not supported");
+    page_test::expect_frame("telemmon_unsupported");
     tap(BUT_EXIT);
     EXPECT_EQ(PAGE_GetID(), PAGEID_MENU);
+
+    telemetry_state = PROTO_TELEM_OFF;
+    PAGE_ChangeByID(PAGEID_TELEMMON, -1);
+    run(200);
+    EXPECT_EQ(std::string((const char*)obj().msg.cb_data), "Telemetry\nis turned off");
+    page_test::expect_frame("telemmon_turned_off");
+}
+
+TEST_F(TelemMonitor, UpAndDownScrollTheGpsPage)
+{
+    // Its three rows of four lines are taller than the screen: without the
+    // scrolling the altitude, speed and time could never be seen.
+    TELEMETRY_SetType(TELEM_DEVO);
+    open();
+    tap(BUT_RIGHT);
+    ASSERT_EQ(text(obj().header[0]), "GPS");
+    const int first = GUI_ScrollableCurrentRow(&obj().scrollable);
+    tap(BUT_DOWN);
+    EXPECT_EQ(GUI_ScrollableCurrentRow(&obj().scrollable), first + 1);
+    tap(BUT_UP);
+    EXPECT_EQ(GUI_ScrollableCurrentRow(&obj().scrollable), first);
+    EXPECT_EQ(PAGE_GetID(), PAGEID_TELEMMON);
 }
 
 }  // namespace

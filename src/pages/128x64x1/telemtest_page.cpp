@@ -215,6 +215,11 @@ static unsigned action_cb(u32 buttons, unsigned flags, void* data)
     }
     if (current_page == telemetry_off)
         return 0;
+    // The GPS page's rows are taller than the screen: Up and Down scroll
+    // them (the GUI scrolls an area that has nothing to select), or the
+    // altitude, speed and time could never be seen.
+    if (buttons & (CHAN_ButtonMask(BUT_UP) | CHAN_ButtonMask(BUT_DOWN)))
+        return 0;
     if ((buttons & CHAN_ButtonMask(BUT_RIGHT)) && current_page == telemetry_basic) {
         current_page = telemetry_gps;
         show_page();

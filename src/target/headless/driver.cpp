@@ -18,6 +18,7 @@
 #include "headless.h"
 #include "radio.h"
 #include "output_trace.h"
+#include "telem_inject.h"
 
 #include "gui/gui.h"
 #include "inputs.h"
@@ -204,6 +205,7 @@ static void run_command(const std::string& line)
         arg = text.substr(text.find_first_not_of(" \t", sp));
 
     bool ok = true;
+    std::string why;  // a reason beyond "cannot run", if the command has one
     if (cmd == "wait") {
         ok = parse_ms(arg, &budget_ms);
     } else if (cmd == "down" || cmd == "up") {
@@ -236,6 +238,8 @@ static void run_command(const std::string& line)
         ok = parse_ms(arg, &mv) && mv <= 0xFFFF;
         if (ok)
             HEADLESS_SetVoltage((u16)mv);
+    } else if (cmd == "telem") {
+        ok = EMU_TelemCommand(arg, &why);
     } else if (cmd == "lcd") {
         ok = !arg.empty();
         if (ok)
@@ -283,7 +287,7 @@ static void run_command(const std::string& line)
         ok = false;
     }
     if (!ok)
-        fprintf(stderr, "headless: cannot run \"%s\"\n", text.c_str());
+        fprintf(stderr, "headless: cannot run \"%s\"%s%s\n", text.c_str(), why.empty() ? "" : ": ", why.c_str());
 }
 
 static void next_command(void)

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
 {
     EMU_ParseCommandLine(argc, argv,
                          "The transmitter on a virtual clock, driven by one command a line on standard input\n"
-                         "(wait, tap, hold, key, input, print, lcd, spi, tunes, echo, quit: see the README).",
+                         "(wait, tap, hold, key, input, voltage, telem, print, lcd, spi, ppm, hid, tunes, echo, quit: see the README).",
                          headless_options, std::size(headless_options), nullptr);
     // Console lines of the firmware and the driver's answers appear in the
     // order they happen.

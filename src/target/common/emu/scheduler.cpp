@@ -12,6 +12,7 @@
 #include "target.h"
 #include "main.h"
 #include "emu.h"
+#include "telem_inject.h"
 
 // ---- Scheduler state ---------------------------------------------------------
 // Written by the main thread (start/stop) and by the tick (advancing). The
@@ -112,6 +113,7 @@ void ALARMhandler(void)
         if (delay)
             msec_cbtime[TIMER_ENABLE] += delay;
     }
+    EMU_TelemInjectTick();
     if (enabled(MEDIUM_PRIORITY) && CLOCK_IsDue(CLOCK_getms(), msec_cbtime[MEDIUM_PRIORITY])) {
         medium_priority_cb();
         priority_ready.fetch_or(1u << MEDIUM_PRIORITY);

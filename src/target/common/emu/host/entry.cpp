@@ -42,7 +42,10 @@ static const char key_map[] =
     "  c                     next position of SW A\n"
     "  v                     next position of SW B\n"
     "  ' or \\                switch the power off\n"
-    "  F12                   save the LCD as velmora-N.png in the working directory\n";
+    "  F12                   save the LCD as velmora-N.png in the working directory\n"
+    "Standard input takes telemetry as received from the model, one line each:\n"
+    "  telem NAME VALUE      e.g. telem Volt1 5.2 (names and units as the runner's, see the README)\n"
+    "  telem stop            the injected values stop arriving and turn stale\n";
 
 int main(int argc, char** argv)
 {

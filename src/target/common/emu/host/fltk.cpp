@@ -9,17 +9,21 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <poll.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "target.h"
 #include "emu.h"
 #include "panel.h"
 #include "screenshot.h"
 #include "spi_trace.h"
+#include "telem_inject.h"
 #include "inputs.h"
 #include "keys.h"
 #include "mixer.h"
@@ -247,6 +251,74 @@ void EMU_HandleStopSignals(void)
     sigaction(SIGHUP, &sa, nullptr);
 }
 
+// Standard input: the runner's `telem` commands, one a line, typed in the
+// terminal or piped in. Read on the main thread from the event loop.
+static bool reading_stdin;
+static std::string stdin_line;
+
+static void run_stdin_command(std::string line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#')
+        return;
+    const std::string text = line.substr(start, line.find_last_not_of(" \t") - start + 1);
+    const size_t sp = text.find_first_of(" \t");
+    std::string why = "the window takes only telem commands";
+    bool ok = false;
+    if (text.substr(0, sp) == "telem")
+        ok = EMU_TelemCommand(sp == std::string::npos ? "" : text.substr(text.find_first_not_of(" \t", sp)), &why);
+    if (!ok)
+        fprintf(stderr, "velmora: cannot run \"%s\": %s\n", text.c_str(), why.c_str());
+}
+
+static void stop_reading_stdin(void)
+{
+    Fl::remove_fd(STDIN_FILENO);
+    reading_stdin = false;
+}
+
+static void stdin_ready(FL_SOCKET, void*)
+{
+    char buf[1024];
+    const ssize_t n = read(STDIN_FILENO, buf, sizeof(buf));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    if (n <= 0) {
+        // End of input, or a terminal this process may no longer read
+        // from (put in the background): the last line, then no more.
+        if (!stdin_line.empty())
+            run_stdin_command(stdin_line);
+        stdin_line.clear();
+        stop_reading_stdin();
+        return;
+    }
+    stdin_line.append(buf, (size_t)n);
+    size_t nl;
+    while ((nl = stdin_line.find('\n')) != std::string::npos) {
+        std::string line = stdin_line.substr(0, nl);
+        stdin_line.erase(0, nl + 1);
+        run_stdin_command(line);
+    }
+    if (stdin_line.size() > 4096) {
+        fprintf(stderr, "velmora: line too long\n");
+        stdin_line.clear();
+    }
+}
+
+static void start_reading_stdin(void)
+{
+    // A terminal that belongs to the foreground job is read; a start in
+    // the background must not be stopped by it. A later read from the
+    // background then fails instead of stopping the emulator.
+    if (isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) != getpgrp())
+        return;
+    signal(SIGTTIN, SIG_IGN);
+    Fl::add_fd(STDIN_FILENO, FL_READ, stdin_ready);
+    reading_stdin = true;
+}
+
 void LCD_Init(void)
 {
     Fl::visual(FL_RGB);
@@ -283,6 +355,7 @@ void LCD_Init(void)
     main_window->show();
     main_window->callback(close_window);
     Fl::add_check(update_channels);
+    start_reading_stdin();
     Fl::check();
     seed_held_buttons();
     gui.init = 1;
@@ -291,12 +364,12 @@ void LCD_Init(void)
 // Each check is a round trip to the X server and a pass over the
 // read-outs; the drawing calls ask for one around every object they draw,
 // so more than one a millisecond only costs time.
-// Nothing to read from the X server: one poll() instead of the select,
-// reads and flush of a full check.
-static bool x_input_waiting(void)
+// Nothing to read from the X server or standard input: one poll()
+// instead of the select, reads and flush of a full check.
+static bool input_waiting(void)
 {
-    struct pollfd p = {ConnectionNumber(fl_display), POLLIN, 0};
-    return poll(&p, 1, 0) != 0;
+    struct pollfd p[2] = {{ConnectionNumber(fl_display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    return poll(p, reading_stdin ? 2 : 1, 0) != 0;
 }
 
 void EMU_ProcessEvents(void)
@@ -314,7 +387,7 @@ void EMU_ProcessEvents(void)
     // they, the LCD or the server have something for it.
     if (fl_display && main_window && main_window->shown()) {
         update_channels(nullptr);
-        if (!Fl::damage() && !x_input_waiting())
+        if (!Fl::damage() && !input_waiting())
             return;
     }
     Fl::check();
