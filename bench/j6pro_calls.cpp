@@ -23,5 +23,5 @@ int main(int argc, char** argv)
         Channels[c] = (s16)(c * 1700 - 9000);
     J6PRO_Cmds(PROTOCMD_INIT);
     CLOCK_StopTimer();  // the calls below are the callback's only calls
-    return run_calls(J6PRO_RunCallback, 1, calls);  // after the channel scan, once
+    return run_calls(J6PRO_RunCallback, 1, calls);  // the first call is the channel scan
 }
