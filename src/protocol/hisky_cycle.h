@@ -33,8 +33,8 @@ struct hisky_cycle {
     u8 bind_buf_arry[HISKY_MAX_BIND_PACKETS][HISKY_PAYLOAD_LEN];
     u32 ch_data[HISKY_CHANNELS];
     u8 payload[HISKY_PAYLOAD_LEN];
-    u8 counter1ms;                      // step of the 9-step cycle
-    u8 printed[HISKY_PAYLOAD_LEN];      // the packet the console shows
+    u8 counter1ms;                  // step of the 9-step cycle
+    u8 printed[HISKY_PAYLOAD_LEN];  // the packet the console shows
     u8 printed_valid;
 };
 
