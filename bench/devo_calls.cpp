@@ -10,11 +10,5 @@ int main(int argc, char** argv)
 {
     const long calls = argc > 1 ? strtol(argv[1], nullptr, 10) : 1000;
     start_devo(0, 8);
-    for (int i = 0; i < 1000; i++)  // through binding into the bound cycle
-        DEVO_RunCallback();
-    unsigned long delays = 0;
-    for (long i = 0; i < calls; i++)
-        delays += DEVO_RunCallback();
-    printf("%ld calls, %lu us of delays\n", calls, delays);
-    return 0;
+    return run_calls(DEVO_RunCallback, 1000, calls);  // through binding into the bound cycle
 }

@@ -2,15 +2,13 @@
 // A started DEVO protocol for the benchmarks: every channel and failsafe
 // set, the start's console line kept out of the report, and the scheduler
 // stopped, since the benchmark makes the callback's calls itself.
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "config/model.h"
 #include "mixer.h"
 #include "protocol/devo_cyrf6936.h"
 #include "protocol/protocol.h"
+#include "quiet_start.h"
 #include "target.h"
 
 inline void start_devo(s16 telemetry_option, u8 num_channels)
@@ -26,13 +24,6 @@ inline void start_devo(s16 telemetry_option, u8 num_channels)
         Model.limits[c].failsafe = (s8)(c * 9 - 50);
     }
     // The start announces its channels on the console; keep the report clean.
-    fflush(stdout);
-    const int console = dup(1);
-    const int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, 1);
-    DEVO_Cmds(PROTOCMD_INIT);
-    dup2(console, 1);
-    close(null_fd);
-    close(console);
+    quiet_command(DEVO_Cmds, PROTOCMD_INIT);
     CLOCK_StopTimer();
 }

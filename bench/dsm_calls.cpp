@@ -2,7 +2,6 @@
 // count under callgrind: two runs with different counts give the cost of
 // one call without the start-up.
 //   velmora_dsm_calls N
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +9,7 @@
 #include "mixer.h"
 #include "protocol/dsm2_cyrf6936.h"
 #include "protocol/protocol.h"
+#include "quiet_start.h"
 #include "target.h"
 
 int main(int argc, char** argv)
@@ -24,9 +24,5 @@ int main(int argc, char** argv)
         Channels[c] = (s16)(c * 1700 - 9000);
     DSM2_Cmds(PROTOCMD_INIT);
     CLOCK_StopTimer();  // the calls below are the callback's only calls
-    unsigned long delays = 0;
-    for (long i = 0; i < calls; i++)
-        delays += DSM2_RunCallback();
-    printf("%ld calls, %lu us of delays\n", calls, delays);
-    return 0;
+    return run_calls(DSM2_RunCallback, 0, calls);
 }

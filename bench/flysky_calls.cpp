@@ -24,9 +24,5 @@ int main(int argc, char** argv)
         Channels[c] = (s16)(c * 1700 - 9000);
     quiet_command(FLYSKY_Cmds, PROTOCMD_INIT);
     CLOCK_StopTimer();
-    unsigned long delays = 0;
-    for (long i = 0; i < calls; i++)
-        delays += FLYSKY_RunCallback();
-    printf("%ld calls, %lu us of delays\n", calls, delays);
-    return 0;
+    return run_calls(FLYSKY_RunCallback, 0, calls);
 }

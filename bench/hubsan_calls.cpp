@@ -49,11 +49,5 @@ int main(int argc, char** argv)
         printf("the bind was not confirmed\n");
         return 1;
     }
-    for (int i = 0; i < 1000; i++)  // past the first hundred packets
-        HUBSAN_RunCallback();
-    unsigned long delays = 0;
-    for (long i = 0; i < calls; i++)
-        delays += HUBSAN_RunCallback();
-    printf("%ld calls, %lu us of delays\n", calls, delays);
-    return 0;
+    return run_calls(HUBSAN_RunCallback, 1000, calls);  // past the first hundred packets
 }

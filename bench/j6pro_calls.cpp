@@ -2,7 +2,6 @@
 // choice, for an instruction count under callgrind: two runs with
 // different counts give the cost of one call without the start-up.
 //   velmora_j6pro_calls N
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +9,7 @@
 #include "mixer.h"
 #include "protocol/j6pro_cyrf6936.h"
 #include "protocol/protocol.h"
+#include "quiet_start.h"
 #include "target.h"
 
 int main(int argc, char** argv)
@@ -23,10 +23,5 @@ int main(int argc, char** argv)
         Channels[c] = (s16)(c * 1700 - 9000);
     J6PRO_Cmds(PROTOCMD_INIT);
     CLOCK_StopTimer();  // the calls below are the callback's only calls
-    J6PRO_RunCallback();  // the channel scan, once
-    unsigned long delays = 0;
-    for (long i = 0; i < calls; i++)
-        delays += J6PRO_RunCallback();
-    printf("%ld calls, %lu us of delays\n", calls, delays);
-    return 0;
+    return run_calls(J6PRO_RunCallback, 1, calls);  // the first call is the channel scan
 }

@@ -32,11 +32,5 @@ int main(int argc, char** argv)
     }
     quiet_command(WK2x01_Cmds, PROTOCMD_INIT);
     CLOCK_StopTimer();
-    for (int i = 0; i < 100; i++)  // past binding
-        WK2x01_RunCallback();
-    unsigned long delays = 0;
-    for (long i = 0; i < calls; i++)
-        delays += WK2x01_RunCallback();
-    printf("%ld calls, %lu us of delays\n", calls, delays);
-    return 0;
+    return run_calls(WK2x01_RunCallback, 100, calls);  // past binding
 }

@@ -3,10 +3,7 @@
 // changed and once with every element changed, on the headless board.
 #include <benchmark/benchmark.h>
 
-#include <climits>
 #include <cstring>
-#include <string>
-#include <unistd.h>
 
 #include "config/display.h"
 #include "config/layout_elem.h"
@@ -18,17 +15,7 @@
 #include "pages/128x64x1/pages.h"
 #include "timer.h"
 
-static bool enter_file_system()
-{
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0)
-        return false;
-    exe[n] = '\0';
-    std::string dir(exe);
-    dir = dir.substr(0, dir.rfind('/'));  // build/bench
-    return chdir((dir + "/../filesystem/deri7z").c_str()) == 0;
-}
+#include "../file_system.h"
 
 static void put(int i, unsigned type, unsigned x, unsigned y, unsigned src, u8 e0 = 0, u8 e1 = 0)
 {

@@ -3,10 +3,7 @@
 // the axes and the current point, on the headless board's in-memory LCD.
 #include <benchmark/benchmark.h>
 
-#include <climits>
 #include <cstring>
-#include <string>
-#include <unistd.h>
 
 #include "config/display.h"
 #include "config/model.h"
@@ -15,17 +12,7 @@
 #include "pages/128x64x1/page_storage.h"
 #include "pages/128x64x1/pages.h"
 
-static bool enter_file_system()
-{
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0)
-        return false;
-    exe[n] = '\0';
-    std::string dir(exe);
-    dir = dir.substr(0, dir.rfind('/'));  // build/bench
-    return chdir((dir + "/../filesystem/deri7z").c_str()) == 0;
-}
+#include "../file_system.h"
 
 static void BM_ChannelEditorCurveGraph(benchmark::State& state)
 {

@@ -3,26 +3,13 @@
 // headless board's in-memory LCD.
 #include <benchmark/benchmark.h>
 
-#include <climits>
 #include <cstdio>
-#include <string>
-#include <unistd.h>
 
 #include "config/display.h"
 #include "screen/lcd_string.h"
 #include "target.h"
 
-static bool enter_file_system()
-{
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0)
-        return false;
-    exe[n] = '\0';
-    std::string dir(exe);
-    dir = dir.substr(0, dir.rfind('/'));  // build/bench
-    return chdir((dir + "/../filesystem/deri7z").c_str()) == 0;
-}
+#include "../file_system.h"
 
 static void BM_FullScreenOfText(benchmark::State& state)
 {

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "config/model.h"
-#include "mixer.h"
-#include "protocol/frsky_id.h"
+#include "protocol/frsky_common.h"
 #include "protocol/protocol.h"
 #include "protocol/spi/cc2500.h"
 #include "target.h"
@@ -27,16 +26,29 @@ enum {
     STATE_DATA5 = 205,
 };
 
-// A channel in a packet: 2248 at the centre, 1536 for 100 %, in 16 bits.
+// A channel in a packet: 2248 at the centre, 1536 for 100 %, in 16 bits
+// (clamped: below -146 % the value would wrap to the top of the field).
 #define CHAN_CENTER 2248
 #define CHAN_SCALE 1536
-#define CHAN_FULL_SCALE 10000
 #define CHAN_FIELD_MAX 0xFFFF
 #define NUM_PKT_CHANNELS 4
 
 // Fine and coarse frequency trim; the one-way protocol does not offer
 // them, but reads them from the model's option values.
 enum { OPT_FINE, OPT_COURSE };
+
+// The chip set-up where it differs from the two-way protocol's.
+static const struct frsky_radio radio = {
+    .pktlen = 0xFF,
+    .patable = 0xFE,
+    .freq1 = 0x58,
+    .mdmcfg3 = 0x10,
+    .mdmcfg2 = 0x93,
+    .deviatn = 0x41,
+    .freq0_offset = -99,
+    .opt_fine = OPT_FINE,
+    .opt_course = OPT_COURSE,
+};
 
 // Used by the timer callback only; a start stops the timer before it
 // sets them.
@@ -45,8 +57,7 @@ static u32 state;
 static u32 seed;      // the hop generator
 static u32 fixed_id;  // 16 bits used
 static u8 crc;        // initial value of every data packet's check byte
-static s8 course;     // the frequency offsets last written to the chip
-static s8 fine;
+static struct frsky_trim trim;
 static u8 armed;      // a start has set up the state the callback reads
 
 // CRC-8, polynomial 0x07, most significant bit first, no final XOR.
@@ -83,48 +94,6 @@ static u8 crc8_le(u8 init, const u8* data, int len)
     return result;
 }
 
-static void frsky_init(void)
-{
-    // The entries written as 0 take the frequency trim.
-    static const u8 regs[][2] = {
-        {CC2500_17_MCSM1, 0x0C},    {CC2500_18_MCSM0, 0x18},    {CC2500_06_PKTLEN, 0xFF},
-        {CC2500_07_PKTCTRL1, 0x04}, {CC2500_08_PKTCTRL0, 0x05}, {CC2500_3E_PATABLE, 0xFE},
-        {CC2500_0B_FSCTRL1, 0x08},  {CC2500_0C_FSCTRL0, 0},     {CC2500_0D_FREQ2, 0x5C},
-        {CC2500_0E_FREQ1, 0x58},    {CC2500_0F_FREQ0, 0},       {CC2500_10_MDMCFG4, 0xAA},
-        {CC2500_11_MDMCFG3, 0x10},  {CC2500_12_MDMCFG2, 0x93},  {CC2500_13_MDMCFG1, 0x23},
-        {CC2500_14_MDMCFG0, 0x7A},  {CC2500_15_DEVIATN, 0x41},  {CC2500_19_FOCCFG, 0x16},
-        {CC2500_1A_BSCFG, 0x6C},    {CC2500_1B_AGCCTRL2, 0x43}, {CC2500_1C_AGCCTRL1, 0x40},
-        {CC2500_1D_AGCCTRL0, 0x91}, {CC2500_21_FREND1, 0x56},   {CC2500_22_FREND0, 0x10},
-        {CC2500_23_FSCAL3, 0xA9},   {CC2500_24_FSCAL2, 0x0A},   {CC2500_25_FSCAL1, 0x00},
-        {CC2500_26_FSCAL0, 0x11},   {CC2500_29_FSTEST, 0x59},   {CC2500_2C_TEST2, 0x88},
-        {CC2500_2D_TEST1, 0x31},    {CC2500_2E_TEST0, 0x0B},    {CC2500_03_FIFOTHR, 0x07},
-        {CC2500_09_ADDR, 0x00},
-    };
-    for (const auto& r : regs) {
-        u8 value = r[1];
-        if (r[0] == CC2500_0C_FSCTRL0)
-            value = (u8)fine;
-        else if (r[0] == CC2500_0F_FREQ0)
-            value = (u8)(course - 99);
-        CC2500_WriteReg(r[0], value);
-    }
-    CC2500_SetTxRxMode(TX_EN);
-    CC2500_SetPower(Model.tx_power);
-    CC2500_Strobe(CC2500_SIDLE);
-}
-
-static void set_frequency(void)
-{
-    const s8 opt_fine = (s8)Model.proto_opts[OPT_FINE];
-    const s8 opt_course = (s8)Model.proto_opts[OPT_COURSE];
-    if (opt_fine == fine && opt_course == course)
-        return;
-    fine = opt_fine;
-    course = opt_course;
-    CC2500_WriteReg(CC2500_0C_FSCTRL0, (u8)fine);
-    CC2500_WriteReg(CC2500_0F_FREQ0, (u8)(course - 99));
-}
-
 // The next hop index, 0..49; the chip channel is index * 5 + 6.
 static u8 calc_channel(void)
 {
@@ -134,32 +103,13 @@ static u8 calc_channel(void)
 
 static void build_bind_packet(void)
 {
-    packet[0] = 0x0E;
-    packet[1] = 0x03;
-    packet[2] = 0x01;
-    packet[3] = (u8)fixed_id;
-    packet[4] = (u8)(fixed_id >> 8);
-    const int idx = (int)(state % 10) * 5;
-    packet[5] = (u8)idx;
+    const int idx = FRSKY_BindPacketHead(packet, 0x0E, fixed_id, state);
     for (int i = 0; i < 5; i++)
         packet[6 + i] = (u8)(idx * 5 + 6 + 5 * i);
     packet[11] = 0;
     packet[12] = 0;
     packet[13] = 0;
     packet[14] = crc8(0x93, packet, 14);
-}
-
-static u16 channel_value(int i)
-{
-    if (i >= Model.num_channels)
-        return 0x08C8;
-    // Clamped: below -146 % the value would wrap to the top of the field.
-    s32 value = (s32)Channels[i] * CHAN_SCALE / CHAN_FULL_SCALE + CHAN_CENTER;
-    if (value < 0)
-        value = 0;
-    if (value > CHAN_FIELD_MAX)
-        value = CHAN_FIELD_MAX;
-    return (u16)value;
 }
 
 static void build_data_packet(void)
@@ -176,7 +126,7 @@ static void build_data_packet(void)
     else
         packet[5] = 0x00;
     for (int i = 0; i < NUM_PKT_CHANNELS; i++) {
-        const u16 value = channel_value(i);
+        const u16 value = FRSKY_ChannelValue(i, CHAN_CENTER, CHAN_SCALE, CHAN_FIELD_MAX);
         packet[6 + 2 * i] = (u8)value;
         packet[7 + 2 * i] = (u8)(value >> 8);
     }
@@ -187,9 +137,7 @@ static u16 frsky1way_cb(void)
 {
     if (state < STATE_BIND_END) {
         build_bind_packet();
-        CC2500_Strobe(CC2500_SIDLE);
-        CC2500_WriteReg(CC2500_0A_CHANNR, 0x00);
-        CC2500_WriteData(packet, PKT_LEN);
+        FRSKY_SendBindPacket(packet, PKT_LEN);
         state++;
         return BIND_DELAY_US;
     }
@@ -199,7 +147,7 @@ static u16 frsky1way_cb(void)
     }
     const u8 hop = calc_channel();
     CC2500_Strobe(CC2500_SIDLE);
-    set_frequency();
+    FRSKY_SetFrequency(&radio, &trim);
     CC2500_WriteReg(CC2500_0A_CHANNR, (u8)(hop * 5 + 6));
     build_data_packet();
     if (state == STATE_DATA5) {
@@ -219,14 +167,13 @@ u16 FRSKY1WAY_RunCallback(void) { return armed ? frsky1way_cb() : 0; }
 static void initialize(int bind)
 {
     CLOCK_StopTimer();
-    course = (s8)Model.proto_opts[OPT_COURSE];
-    fine = (s8)Model.proto_opts[OPT_FINE];
+    FRSKY_TrimFromOptions(&radio, &trim);
     fixed_id = FRSKY_TxId() & 0xFFFF;
     const u8 id_bytes[2] = {(u8)(fixed_id >> 8), (u8)fixed_id};
     crc = crc8_le(0x6B, id_bytes, 2);
     tfp_printf("%04x - %02x\n", (unsigned)fixed_id, crc);
     CC2500_Reset();
-    frsky_init();
+    FRSKY_InitChip(&radio, &trim, 0x43);
     seed = 1;
     if (bind) {
         PROTOCOL_SetBindState(0xFFFFFFFF);

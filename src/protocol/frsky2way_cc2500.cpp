@@ -9,8 +9,7 @@
 
 #include "config/model.h"
 #include "misc.h"
-#include "mixer.h"
-#include "protocol/frsky_id.h"
+#include "protocol/frsky_common.h"
 #include "protocol/protocol.h"
 #include "protocol/spi/cc2500.h"
 #include "target.h"
@@ -41,7 +40,6 @@ enum {
 // A channel in a packet: 2250 at the centre, 600 for 100 %, in 12 bits.
 #define CHAN_CENTER 2250
 #define CHAN_SCALE 600
-#define CHAN_FULL_SCALE 10000
 #define CHAN_FIELD_MAX 0x0FFF
 
 // The made-up packet of the desktop: length byte, ID, two voltages, 29
@@ -59,6 +57,19 @@ static const char* frsky_opts[] = {
 enum { OPT_TELEMETRY, OPT_FINE, OPT_COURSE };
 enum { TELEMETRY_ON = 0 };
 
+// The chip set-up where it differs from the one-way protocol's.
+static const struct frsky_radio radio = {
+    .pktlen = 0x19,
+    .patable = 0xFF,
+    .freq1 = 0x76,
+    .mdmcfg3 = 0x39,
+    .mdmcfg2 = 0x11,
+    .deviatn = 0x42,
+    .freq0_offset = 0x27,
+    .opt_fine = OPT_FINE,
+    .opt_course = OPT_COURSE,
+};
+
 // Used by the timer callback only; a start stops the timer before it
 // sets them.
 static u8 packet[FRSKY2WAY_PKT_LEN];  // sent, and the receive buffer
@@ -66,9 +77,8 @@ static u8 synth_packet[SYNTH_PKT_LEN];
 static u32 state;
 static u8 counter;  // 0..187, sent in every data packet
 static u32 fixed_id;
-static s8 course;  // the frequency offsets last written to the chip
-static s8 fine;
-static u8 armed;   // a start has set up the state the callback reads
+static struct frsky_trim trim;
+static u8 armed;  // a start has set up the state the callback reads
 
 static u8 get_chan_num(int idx)
 {
@@ -82,34 +92,7 @@ static u8 get_chan_num(int idx)
 
 static void frsky2way_init(int bind)
 {
-    // The entries written as 0 take their values from the state below.
-    static const u8 regs[][2] = {
-        {CC2500_17_MCSM1, 0x0C},    {CC2500_18_MCSM0, 0x18},    {CC2500_06_PKTLEN, 0x19},
-        {CC2500_07_PKTCTRL1, 0x04}, {CC2500_08_PKTCTRL0, 0x05}, {CC2500_3E_PATABLE, 0xFF},
-        {CC2500_0B_FSCTRL1, 0x08},  {CC2500_0C_FSCTRL0, 0},     {CC2500_0D_FREQ2, 0x5C},
-        {CC2500_0E_FREQ1, 0x76},    {CC2500_0F_FREQ0, 0},       {CC2500_10_MDMCFG4, 0xAA},
-        {CC2500_11_MDMCFG3, 0x39},  {CC2500_12_MDMCFG2, 0x11},  {CC2500_13_MDMCFG1, 0x23},
-        {CC2500_14_MDMCFG0, 0x7A},  {CC2500_15_DEVIATN, 0x42},  {CC2500_19_FOCCFG, 0x16},
-        {CC2500_1A_BSCFG, 0x6C},    {CC2500_1B_AGCCTRL2, 0},    {CC2500_1C_AGCCTRL1, 0x40},
-        {CC2500_1D_AGCCTRL0, 0x91}, {CC2500_21_FREND1, 0x56},   {CC2500_22_FREND0, 0x10},
-        {CC2500_23_FSCAL3, 0xA9},   {CC2500_24_FSCAL2, 0x0A},   {CC2500_25_FSCAL1, 0x00},
-        {CC2500_26_FSCAL0, 0x11},   {CC2500_29_FSTEST, 0x59},   {CC2500_2C_TEST2, 0x88},
-        {CC2500_2D_TEST1, 0x31},    {CC2500_2E_TEST0, 0x0B},    {CC2500_03_FIFOTHR, 0x07},
-        {CC2500_09_ADDR, 0x00},
-    };
-    for (const auto& r : regs) {
-        u8 value = r[1];
-        if (r[0] == CC2500_0C_FSCTRL0)
-            value = (u8)fine;
-        else if (r[0] == CC2500_0F_FREQ0)
-            value = (u8)(course + 0x27);
-        else if (r[0] == CC2500_1B_AGCCTRL2)
-            value = bind ? 0x43 : 0x03;
-        CC2500_WriteReg(r[0], value);
-    }
-    CC2500_SetTxRxMode(TX_EN);
-    CC2500_SetPower(Model.tx_power);
-    CC2500_Strobe(CC2500_SIDLE);
+    FRSKY_InitChip(&radio, &trim, bind ? 0x43 : 0x03);
     // Bind packets go to the address every receiver listens on.
     CC2500_WriteReg(CC2500_09_ADDR, bind ? 0x03 : (u8)fixed_id);
     CC2500_WriteReg(CC2500_07_PKTCTRL1, 0x04);
@@ -119,46 +102,13 @@ static void frsky2way_init(int bind)
     CC2500_Strobe(CC2500_SFRX);
 }
 
-// The user's frequency trim, picked up before each data packet.
-static void set_frequency(void)
-{
-    const s8 opt_fine = (s8)Model.proto_opts[OPT_FINE];
-    const s8 opt_course = (s8)Model.proto_opts[OPT_COURSE];
-    if (opt_fine == fine && opt_course == course)
-        return;
-    fine = opt_fine;
-    course = opt_course;
-    CC2500_WriteReg(CC2500_0C_FSCTRL0, (u8)fine);
-    CC2500_WriteReg(CC2500_0F_FREQ0, (u8)(course + 0x27));
-}
-
 static void build_bind_packet(void)
 {
-    packet[0] = 0x11;
-    packet[1] = 0x03;
-    packet[2] = 0x01;
-    packet[3] = (u8)fixed_id;
-    packet[4] = (u8)(fixed_id >> 8);
-    const int idx = (int)(state % 10) * 5;
-    packet[5] = (u8)idx;
+    const int idx = FRSKY_BindPacketHead(packet, 0x11, fixed_id, state);
     for (int i = 0; i < 5; i++)
         packet[6 + i] = get_chan_num(idx + i);
     memset(packet + 11, 0, 6);
     packet[17] = 0x01;
-}
-
-static u16 channel_value(int i)
-{
-    if (i >= Model.num_channels)
-        return CHAN_CENTER;
-    // Clamped, so a channel beyond the field's range cannot wrap into
-    // the opposite end or spill into its neighbour's nibble.
-    s32 value = (s32)Channels[i] * CHAN_SCALE / CHAN_FULL_SCALE + CHAN_CENTER;
-    if (value < 0)
-        value = 0;
-    if (value > CHAN_FIELD_MAX)
-        value = CHAN_FIELD_MAX;
-    return (u16)value;
 }
 
 static void build_data_packet(void)
@@ -174,7 +124,7 @@ static void build_data_packet(void)
         u8* p = packet + 6 + group * 6;
         u16 v[4];
         for (int i = 0; i < 4; i++) {
-            v[i] = channel_value(group * 4 + i);
+            v[i] = FRSKY_ChannelValue(group * 4 + i, CHAN_CENTER, CHAN_SCALE, CHAN_FIELD_MAX);
             p[i] = (u8)v[i];
         }
         p[4] = (u8)(((v[0] >> 8) & 0x0F) | ((v[1] >> 4) & 0xF0));
@@ -330,9 +280,7 @@ static u16 frsky2way_cb(void)
 {
     if (state < STATE_BIND_END) {
         build_bind_packet();
-        CC2500_Strobe(CC2500_SIDLE);
-        CC2500_WriteReg(CC2500_0A_CHANNR, 0x00);
-        CC2500_WriteData(packet, (u8)(packet[0] + 1));
+        FRSKY_SendBindPacket(packet, (u8)(packet[0] + 1));
         state++;
         return BIND_DELAY_US;
     }
@@ -361,7 +309,7 @@ static u16 frsky2way_cb(void)
         CC2500_SetPower(Model.tx_power);
     }
     CC2500_Strobe(CC2500_SIDLE);
-    set_frequency();
+    FRSKY_SetFrequency(&radio, &trim);
     CC2500_WriteReg(CC2500_0A_CHANNR, get_chan_num(counter % NUM_HOPS));
     CC2500_WriteReg(CC2500_23_FSCAL3, 0x89);
     CC2500_Strobe(CC2500_SFRX);
@@ -378,8 +326,7 @@ u16 FRSKY2WAY_RunCallback(void) { return armed ? frsky2way_cb() : 0; }
 static void initialize(int bind)
 {
     CLOCK_StopTimer();
-    course = (s8)Model.proto_opts[OPT_COURSE];
-    fine = (s8)Model.proto_opts[OPT_FINE];
+    FRSKY_TrimFromOptions(&radio, &trim);
     fixed_id = FRSKY_TxId();
     CC2500_Reset();
     frsky2way_init(bind);

@@ -9,16 +9,13 @@
 
 #include "config/model.h"
 #include "misc.h"
-#include "protocol/hisky_nrf24l01.h"
+#include "protocol/hisky_cycle.h"
 #include "protocol/protocol.h"
 #include "protocol/spi/nrf24l01.h"
 #include "target.h"
 
-#define ADDR_LEN 5
-#define NUM_HOP_CHANNELS 20
 #define NUM_SETS 9
 #define FIRST_DELAY_US 1000
-#define STEP_US 100
 #define BIND_PACKETS 5
 #define BIND_TIME_MS 8000
 // Fixed IDs 100..108, one for each set, bind on every start.
@@ -28,10 +25,10 @@
 #define TAG "=>H377 : "
 
 static const u8 binding_ch = 80;
-static const u8 binding_adr_rf[ADDR_LEN] = {0x32, 0xAA, 0x45, 0x45, 0x78};
+static const u8 binding_adr_rf[HISKY_ADDR_LEN] = {0x32, 0xAA, 0x45, 0x45, 0x78};
 
 // Sets 2 and 7 are the same.
-static const u8 rf_adr_buf_data[NUM_SETS][ADDR_LEN] = {
+static const u8 rf_adr_buf_data[NUM_SETS][HISKY_ADDR_LEN] = {
     {0xAD, 0x9A, 0xA6, 0x69, 0xB2}, {0x92, 0x9A, 0x9D, 0x69, 0x99}, {0x92, 0xB2, 0x9D, 0x69, 0x9A},
     {0xAD, 0x9A, 0x5A, 0x69, 0x96}, {0x95, 0x9A, 0x52, 0x69, 0x99}, {0x52, 0x52, 0x52, 0x69, 0xB9},
     {0x52, 0x52, 0x52, 0x52, 0x55}, {0x92, 0xB2, 0x9D, 0x69, 0x9A}, {0x96, 0x9A, 0x45, 0x69, 0xB2},
@@ -43,66 +40,43 @@ static const u8 bind_buf_arry_data[NUM_SETS][4] = {
     {0xF3, 0x28, 0x19, 0x19}, {0xF3, 0x4D, 0x19, 0x19}, {0x82, 0x8D, 0x19, 0x19},
 };
 
-// Set by a start with the timer stopped, then used by the callback only.
-static int counter;  // bind packets still to send
-static int select_ch_id;
-static u8 hopping_frequency[NUM_HOP_CHANNELS];
-static u8 hopping_frequency_no;
-static u8 rf_adr_buf[ADDR_LEN];
-static u8 bind_buf_arry[HISKY_PAYLOAD_LEN];
-static u32 ch_data[HISKY_CHANNELS];
-static u8 payload[HISKY_PAYLOAD_LEN];
-static u8 counter1ms;  // step of the 9-step cycle
-static u8 printed[HISKY_PAYLOAD_LEN];  // the packet the console shows
-static u8 printed_valid;
-static u16 (*armed_cb)(void);
+static const struct hisky_protocol h377 = {TAG, binding_adr_rf, binding_ch, 1};
 
-static void h377_init(void)
-{
-    tfp_printf(TAG "h377_init\n");
-    NRF24L01_Initialize();
-    NRF24L01_WriteReg(NRF24L01_02_EN_RXADDR, 0x01);
-    NRF24L01_WriteReg(NRF24L01_01_EN_AA, 0x00);
-    NRF24L01_WriteRegisterMulti(NRF24L01_10_TX_ADDR, rf_adr_buf, ADDR_LEN);
-    NRF24L01_WriteRegisterMulti(NRF24L01_0A_RX_ADDR_P0, rf_adr_buf, ADDR_LEN);
-    NRF24L01_WriteReg(NRF24L01_11_RX_PW_P0, HISKY_PAYLOAD_LEN);
-    NRF24L01_WriteReg(NRF24L01_05_RF_CH, binding_ch);
-    NRF24L01_WriteReg(NRF24L01_00_CONFIG, 0x0E);    // powered up, transmitter
-    NRF24L01_WriteReg(NRF24L01_03_SETUP_AW, 0x03);  // 5-byte addresses
-    NRF24L01_SetBitrate(NRF24L01_BR_1M);
-    NRF24L01_SetPower(Model.tx_power);
-    NRF24L01_WriteReg(NRF24L01_07_STATUS, 0x70);
-    NRF24L01_SetupBK2421(&BK2421_ROWS_FULL, TAG);
-}
+static int select_ch_id;  // set by a start
+static struct hisky_cycle cycle;
+static u16 (*armed_cb)(void);
 
 // Each console line goes out in one write, so a line printed on the tick
 // meanwhile cannot split it.
 static void initialize_tx_id(void)
 {
-    memcpy(rf_adr_buf, rf_adr_buf_data[select_ch_id], ADDR_LEN);
+    u8* rf_adr_buf = cycle.rf_adr_buf;
+    memcpy(rf_adr_buf, rf_adr_buf_data[select_ch_id], HISKY_ADDR_LEN);
     tfp_printf("=2" TAG "Effective id(rf_adr_buf): 0x%02X(%d), 0x%02X(%d), 0x%02X(%d), 0x%02X(%d), 0x%02X(%d)\r\n",
                rf_adr_buf[0], rf_adr_buf[0], rf_adr_buf[1], rf_adr_buf[1], rf_adr_buf[2], rf_adr_buf[2],
                rf_adr_buf[3], rf_adr_buf[3], rf_adr_buf[4], rf_adr_buf[4]);
 
     tfp_printf(TAG "calc_fh_channels\n");
+    u8* hopping_frequency = cycle.hopping_frequency;
     hopping_frequency[0] = hopping_frequency_data[select_ch_id];
-    for (int i = 1; i < NUM_HOP_CHANNELS; i++)
+    for (int i = 1; i < HISKY_NUM_HOP_CHANNELS; i++)
         hopping_frequency[i] = (u8)(hopping_frequency[i - 1] + 3);
-    char line[40 + 12 * NUM_HOP_CHANNELS];
+    char line[40 + 12 * HISKY_NUM_HOP_CHANNELS];
     strcpy(line, TAG "FH Seq(hopping_frequency): ");
-    for (int i = 0; i < NUM_HOP_CHANNELS; i++) {
+    for (int i = 0; i < HISKY_NUM_HOP_CHANNELS; i++) {
         const size_t len = strlen(line);
         tfp_snprintf(line + len, (int)(sizeof(line) - len), "%d(0x%02x), ", hopping_frequency[i], hopping_frequency[i]);
     }
     tfp_printf("%s \r\n", line);
 }
 
+// The one bind packet: the address, the first hop channel and four bytes
+// of the set.
 static void build_binding_packet(void)
 {
-    counter1ms = 0;
-    hopping_frequency_no = 0;
-    memcpy(bind_buf_arry, rf_adr_buf, ADDR_LEN);
-    bind_buf_arry[5] = hopping_frequency[0];
+    u8* bind_buf_arry = cycle.bind_buf_arry[0];
+    memcpy(bind_buf_arry, cycle.rf_adr_buf, HISKY_ADDR_LEN);
+    bind_buf_arry[5] = cycle.hopping_frequency[0];
     memcpy(&bind_buf_arry[6], bind_buf_arry_data[select_ch_id], 4);
 
     tfp_printf("==>bind_buf_arry\n");
@@ -116,64 +90,7 @@ static void build_binding_packet(void)
     tfp_printf("<==bind_buf_arry\n");
 }
 
-// The channel data on the console, when it differs from what was shown
-// last: on every packet it would flood the console.
-static void build_ch_data(void)
-{
-    HISKY_BuildChannelData(ch_data, payload);
-    if (printed_valid && memcmp(printed, payload, sizeof(payload)) == 0)
-        return;
-    memcpy(printed, payload, sizeof(payload));
-    printed_valid = 1;
-    for (int i = 0; i < HISKY_CHANNELS; i++)
-        tfp_printf(TAG "ch[%d]=%d,  payload[%d]=%d\n", i, (int)ch_data[i], i, payload[i]);
-    tfp_printf(TAG "payload[8]=%d\n", payload[8]);
-    tfp_printf(TAG "payload[9]=%d\n", payload[9]);
-}
-
-static u16 h377_cb(void)
-{
-    switch (++counter1ms) {
-    case 1:
-        NRF24L01_FlushTx();
-        break;
-    case 2:
-        if (counter > 0) {
-            NRF24L01_WriteRegisterMulti(NRF24L01_10_TX_ADDR, binding_adr_rf, ADDR_LEN);
-            NRF24L01_WriteReg(NRF24L01_05_RF_CH, binding_ch);
-        }
-        break;
-    case 3:
-        if (counter > 0) {
-            if (--counter == 0)
-                PROTOCOL_SetBindState(0);
-            NRF24L01_WritePayload(bind_buf_arry, HISKY_PAYLOAD_LEN);
-        }
-        break;
-    case 4:
-        if (counter > 0)
-            NRF24L01_FlushTx();
-        break;
-    case 5:
-        NRF24L01_SetPower(Model.tx_power);
-        break;
-    case 6:
-        NRF24L01_WriteRegisterMulti(NRF24L01_10_TX_ADDR, rf_adr_buf, ADDR_LEN);
-        NRF24L01_WriteReg(NRF24L01_05_RF_CH, hopping_frequency[hopping_frequency_no]);
-        hopping_frequency_no = hopping_frequency_no + 1 == NUM_HOP_CHANNELS ? 0 : (u8)(hopping_frequency_no + 1);
-        break;
-    case 7:
-        build_ch_data();
-        break;
-    case 8:
-        break;
-    default:  // 9: the packet goes, the cycle starts again
-        counter1ms = 0;
-        NRF24L01_WritePayload(payload, HISKY_PAYLOAD_LEN);
-        break;
-    }
-    return STEP_US;
-}
+static u16 h377_cb(void) { return HISKY_CycleStep(&cycle); }
 
 // Without a fixed ID the set comes from the generator fed 0..4, which
 // always lands on set 0.
@@ -192,18 +109,19 @@ static void initialize(int bind)
     select_ch_id = fixed ? (int)(fixed % NUM_SETS) : default_set();
     tfp_printf(TAG "select_ch_id = %d \n", select_ch_id);
     CLOCK_StopTimer();
+    HISKY_CycleReset(&cycle, &h377);
     initialize_tx_id();
     build_binding_packet();
-    h377_init();
-    printed_valid = 0;
+    tfp_printf(TAG "h377_init\n");
+    HISKY_InitChip(&cycle);
     if (bind || !fixed || (fixed >= BINDING_ID_MIN && fixed <= BINDING_ID_MAX)) {
         tfp_printf(TAG "initialize((bind || ! Model.fixed_id) \n");
-        counter = BIND_PACKETS;
+        cycle.counter = BIND_PACKETS;
         PROTOCOL_SetBindState(BIND_TIME_MS);
     } else {
-        counter = 0;
+        cycle.counter = 0;
     }
-    tfp_printf(TAG "counter = %d\n", counter);
+    tfp_printf(TAG "counter = %d\n", cycle.counter);
     armed_cb = h377_cb;
     CLOCK_StartTimer(FIRST_DELAY_US, h377_cb);
 }

@@ -20,23 +20,8 @@ prepare() {
     sed -i '/^\[timer2\]$/,/^\[/{s/^type=stop-prop$/type=stopwatch/;/^src=THR$/d}' "$fsroot/models/model1.ini"
 }
 
-shown_rows() {
-    import -window root "$work/screen.png" 2>/dev/null || return 1
-    convert "$work/screen.png" -crop "256x128+$win_x+$((win_y + 56))" +repage -sample 50% \
-        -colorspace gray -threshold 30% -compress none pbm:- 2>/dev/null | frame_rows
-}
-frame_rows() { sed 's/#.*//' | tr -d ' \t\r' | tr -d '\n' | sed 's/^P112864//' | fold -w 128; }
-shows() { [ "$(shown_rows)" = "$(frame_rows <"$1")" ]; }
-expect_screen() {
-    if ! wait_until 150 shows "$2"; then
-        { echo P1; echo 128 64; shown_rows; } >"$work/$1.actual.pbm"
-        fail "$1: the LCD does not show $(basename "$2") (what it shows: $work/$1.actual.pbm)"
-    fi
-    if [ -n "${MAIN_PAGE_SHOTS:-}" ]; then
-        mkdir -p "$MAIN_PAGE_SHOTS"
-        cp "$work/screen.png" "$MAIN_PAGE_SHOTS/$(echo "$1" | tr ' ,' '__').png"
-    fi
-}
+screen_tries=150
+screen_shots=${MAIN_PAGE_SHOTS:-}
 
 # --- The headless runner's frames at the same points ----------------------
 prepare reference

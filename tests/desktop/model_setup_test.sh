@@ -19,24 +19,8 @@ fresh_fs() {
     printf 'mode=2\nsplash_delay=10\n' >"$1/filesystem/deri7z/tx.ini"
 }
 
-# The window's LCD as the 64 rows of an LCD frame (see pages_walk_test.sh).
-shown_rows() {
-    import -window root "$work/screen.png" 2>/dev/null || return 1
-    convert "$work/screen.png" -crop "256x128+$win_x+$((win_y + 56))" +repage -sample 50% \
-        -colorspace gray -threshold 30% -compress none pbm:- 2>/dev/null | frame_rows
-}
-frame_rows() { sed 's/#.*//' | tr -d ' \t\r' | tr -d '\n' | sed 's/^P112864//' | fold -w 128; }
-shows() { [ "$(shown_rows)" = "$(frame_rows <"$1")" ]; }
-expect_screen() {
-    if ! wait_until 100 shows "$2"; then
-        { echo P1; echo 128 64; shown_rows; } >"$work/$1.actual.pbm"
-        fail "$1: the LCD does not show $(basename "$2") (what it shows: $work/$1.actual.pbm)"
-    fi
-    if [ -n "${MODEL_SETUP_SHOTS:-}" ]; then
-        mkdir -p "$MODEL_SETUP_SHOTS"
-        cp "$work/screen.png" "$MODEL_SETUP_SHOTS/$(echo "$1" | tr ' ,' '__').png"
-    fi
-}
+screen_shots=${MODEL_SETUP_SHOTS:-}
+
 key() {
     xdotool key "$1"
     sleep 0.2

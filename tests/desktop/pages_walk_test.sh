@@ -36,31 +36,7 @@ start_app() {
     focus_window "$1"
 }
 
-# The window's LCD (256 x 128 at (0, 56), two window pixels per LCD
-# pixel) as the 64 rows of 128 '0'/'1' of an LCD frame, 1 = dark.
-shown_rows() {
-    import -window root "$work/screen.png" 2>/dev/null || return 1
-    convert "$work/screen.png" -crop "256x128+$win_x+$((win_y + 56))" +repage -sample 50% \
-        -colorspace gray -threshold 30% -compress none pbm:- 2>/dev/null | frame_rows
-}
-# The pixel rows of an ASCII PBM (P1) on stdin, comments dropped.
-frame_rows() { sed 's/#.*//' | tr -d ' \t\r' | tr -d '\n' | sed 's/^P112864//' | fold -w 128; }
-expected_rows() { frame_rows <"$1"; }
-
-# shows FRAME_FILE: the LCD shows that frame now.
-shows() { [ "$(shown_rows)" = "$(expected_rows "$1")" ]; }
-# expect_screen WHAT FRAME_FILE: waits for the frame; on failure keeps
-# what the LCD showed as WHAT.actual.pbm.
-expect_screen() {
-    if ! wait_until 100 shows "$2"; then
-        { echo P1; echo 128 64; shown_rows; } >"$work/$1.actual.pbm"
-        fail "$1: the LCD does not show $(basename "$2") (what it shows: $work/$1.actual.pbm)"
-    fi
-    if [ -n "${PAGES_WALK_SHOTS:-}" ]; then
-        mkdir -p "$PAGES_WALK_SHOTS"
-        cp "$work/screen.png" "$PAGES_WALK_SHOTS/$(echo "$1" | tr ' ,' '__').png"
-    fi
-}
+screen_shots=${PAGES_WALK_SHOTS:-}
 
 key() {
     xdotool key "$1"

@@ -146,3 +146,35 @@ ask_to_close() {
     xdotool mousemove $((dlg_x + 20)) $((dlg_y + 20))
     xdotool windowfocus --sync "$dialog" 2>/dev/null
 }
+
+# ---- The window's LCD against the headless runner's frames ----------------
+
+# frame_rows: the pixel rows of an ASCII PBM (P1) of the 128 x 64 LCD on
+# stdin, comments dropped: 64 rows of 128 '0'/'1', 1 = dark.
+frame_rows() { sed 's/#.*//' | tr -d ' \t\r' | tr -d '\n' | sed 's/^P112864//' | fold -w 128; }
+# shown_rows: the window's LCD now (256 x 128 at (0, 56), two window
+# pixels per LCD pixel) as frame_rows gives a frame; the screenshot stays
+# in $work/screen.png.
+shown_rows() {
+    import -window root "$work/screen.png" 2>/dev/null || return 1
+    convert "$work/screen.png" -crop "256x128+$win_x+$((win_y + 56))" +repage -sample 50% \
+        -colorspace gray -threshold 30% -compress none pbm:- 2>/dev/null | frame_rows
+}
+# shows FRAME_FILE: the LCD shows that frame now.
+shows() { [ "$(shown_rows)" = "$(frame_rows <"$1")" ]; }
+# expect_screen WHAT FRAME_FILE: waits for the frame (`screen_tries` polls,
+# 100 unless the test sets more); on failure keeps what the LCD showed as
+# WHAT.actual.pbm. With `screen_shots` naming a folder, each screen passed
+# is kept there as a PNG.
+screen_tries=100
+screen_shots=
+expect_screen() {
+    if ! wait_until "$screen_tries" shows "$2"; then
+        { echo P1; echo 128 64; shown_rows; } >"$work/$1.actual.pbm"
+        fail "$1: the LCD does not show $(basename "$2") (what it shows: $work/$1.actual.pbm)"
+    fi
+    if [ -n "$screen_shots" ]; then
+        mkdir -p "$screen_shots"
+        cp "$work/screen.png" "$screen_shots/$(echo "$1" | tr ' ,' '__').png"
+    fi
+}

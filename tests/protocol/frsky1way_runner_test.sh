@@ -15,31 +15,18 @@
 #
 # Usage: frsky1way_runner_test.sh BUILD_DIR
 . "$(dirname "$0")/../support/runner_lib.sh" "$1"
+. "$(dirname "$0")/cc2500_runner_lib.sh"
 
 run() { # RADIO_EXTRA
     fresh_filesystem
     use_model1 "name=Model1\n[radio]\nprotocol=Frsky-V8\n$1[channel1]\ntemplate=simple\n[channel3]\ntemplate=simple\n[mixer]\nsrc=AIL\ndest=Ch1\n[mixer]\nsrc=AIL\ndest=Ch3\n"
     run_commands 'input AIL 10000' 'spi on' 'wait 60000' 'quit' >"$work/out.txt"
 }
-bus() { # FROM TO
-    awk -v from="$1" -v to="$2" '$1 == "spi" && $2 == "CC2500" && $3 >= from && $3 <= to {
-        line = $3; for (i = 4; i <= NF; i++) line = line " " $i; print line }' "$work/out.txt"
-}
-packets() {
-    awk '$1 == "spi" && $2 == "CC2500" && $4 == "0A" && NF == 5 { ch = $5 }
-         $1 == "spi" && $2 == "CC2500" && $4 == "7F" { line = $3 " ch " ch; for (i = 5; i <= NF; i++) line = line " " $i; print line }' "$work/out.txt"
-}
-expect() { # NAME EXPECTED ACTUAL
-    if [ "$2" != "$3" ]; then
-        fail "$1"
-        diff <(echo "$2") <(echo "$3") | head -10
-    fi
-}
 
 run 'num_channels=4\n'
 grep -qx 'f825 - 1a' "$work/out.txt" || fail "no 'f825 - 1a' line at the start"
 # FSCTRL0 (0C) 00 and FREQ0 (0F) 0 - 99 = 9D without trim; power 150 mW (FF).
-expect "set-up" "100 17 0C
+expect_text "set-up" "100 17 0C
 100 18 18
 100 06 FF
 100 07 04
@@ -76,35 +63,35 @@ expect "set-up" "100 17 0C
 100 02 6F
 100 00 2F
 100 3E FF
-100 36" "$(bus 100 100)"
+100 36" "$(cc2500_bus 100 100)"
 # The first packet 10 ms after the start: seed AA, hop 170 mod 50 = 20,
 # channel 106 (6A).
-expect "first packet" "10100 36
+expect_text "first packet" "10100 36
 10100 0A 6A
 10100 3B
 10100 7F 0E 25 F8 AA 00 0F C8 0E C8 08 C8 0E C8 08 71
-10100 35" "$(bus 101 10100)"
+10100 35" "$(cc2500_bus 101 10100)"
 # One every 9006 ms; the fifth (seed 11234 = 2BE2, hop 226 mod 50 = 26,
 # channel 136 = 88) writes the power before it sends.
-expect "packets" "10100 ch 6A 0E 25 F8 AA 00 0F C8 0E C8 08 C8 0E C8 08 71
+expect_text "packets" "10100 ch 6A 0E 25 F8 AA 00 0F C8 0E C8 08 C8 0E C8 08 71
 19106 ch 92 0E 25 F8 E4 70 F0 C8 0E C8 08 C8 0E C8 08 E6
 28112 ch 42 0E 25 F8 A2 02 0F C8 0E C8 08 C8 0E C8 08 59
 37118 ch 33 0E 25 F8 3B 5C F0 C8 0E C8 08 C8 0E C8 08 01
 46124 ch 88 0E 25 F8 E2 2B 00 C8 0E C8 08 C8 0E C8 08 27
-55130 ch 2E 0E 25 F8 3A 74 0F C8 0E C8 08 C8 0E C8 08 7B" "$(packets)"
-expect "power in the fifth" "46124 36
+55130 ch 2E 0E 25 F8 3A 74 0F C8 0E C8 08 C8 0E C8 08 7B" "$(cc2500_packets)"
+expect_text "power in the fifth" "46124 36
 46124 0A 88
 46124 3E FF
-46124 3B" "$(bus 46124 46124 | head -4)"
+46124 3B" "$(cc2500_bus 46124 46124 | head -4)"
 
 # Two channels: channel 3 stays at 08C8 (and the check bytes change).
 run 'num_channels=2\n'
-expect "two channels" "10100 ch 6A 0E 25 F8 AA 00 0F C8 0E C8 08 C8 08 C8 08 0C
-19106 ch 92 0E 25 F8 E4 70 F0 C8 0E C8 08 C8 08 C8 08 9B" "$(packets | head -2)"
+expect_text "two channels" "10100 ch 6A 0E 25 F8 AA 00 0F C8 0E C8 08 C8 08 C8 08 0C
+19106 ch 92 0E 25 F8 E4 70 F0 C8 0E C8 08 C8 08 C8 08 9B" "$(cc2500_packets | head -2)"
 
 # A fixed ID makes another ID and seed: 1 gives 3827 and B4.
 run 'num_channels=4\nfixed_id=1\n'
 grep -qx '3827 - b4' "$work/out.txt" || fail "fixed ID 1: no '3827 - b4' line"
-[ "$(packets | head -1 | cut -d' ' -f4-6)" = "0E 27 38" ] || fail "fixed ID 1: packet does not carry 27 38: $(packets | head -1)"
+[ "$(cc2500_packets | head -1 | cut -d' ' -f4-6)" = "0E 27 38" ] || fail "fixed ID 1: packet does not carry 27 38: $(cc2500_packets | head -1)"
 
 finish "Frsky-V8 on the runner"

@@ -14,6 +14,7 @@
 #
 # Usage: frsky2way_runner_test.sh BUILD_DIR
 . "$(dirname "$0")/../support/runner_lib.sh" "$1"
+. "$(dirname "$0")/cc2500_runner_lib.sh"
 
 # run RADIO_EXTRA OPTS: model 1 is a Frsky model with the extra lines in
 # its [radio] section and OPTS as its [protocol_opts]; 120 s with the bus
@@ -23,29 +24,13 @@ run() {
     use_model1 "name=Model1\n[radio]\nprotocol=Frsky\n$1[protocol_opts]\n$2[channel1]\ntemplate=simple\n[channel5]\ntemplate=simple\n[mixer]\nsrc=AIL\ndest=Ch1\n[mixer]\nsrc=AIL\ndest=Ch5\n"
     run_commands 'input AIL 10000' 'spi on' 'wait 120000' 'quit' >"$work/out.txt"
 }
-# bus FROM TO: the CC2500 transfers between two clock readings, as "MS HEX...".
-bus() {
-    awk -v from="$1" -v to="$2" '$1 == "spi" && $2 == "CC2500" && $3 >= from && $3 <= to {
-        line = $3; for (i = 4; i <= NF; i++) line = line " " $i; print line }' "$work/out.txt"
-}
-# The data packets (burst writes to the TX FIFO) with the channel tuned before each.
-packets() {
-    awk '$1 == "spi" && $2 == "CC2500" && $4 == "0A" && NF == 5 { ch = $5 }
-         $1 == "spi" && $2 == "CC2500" && $4 == "7F" { line = $3 " ch " ch; for (i = 5; i <= NF; i++) line = line " " $i; print line }' "$work/out.txt"
-}
-expect() { # NAME EXPECTED ACTUAL
-    if [ "$2" != "$3" ]; then
-        fail "$1"
-        diff <(echo "$2") <(echo "$3") | head -10
-    fi
-}
 
 run 'num_channels=8\n' 'Freq-Fine=-3\nFreq-Course=5\n'
 # The set-up at 100 ms: FSCTRL0 (0C) the fine trim -3 = FD, FREQ0 (0F)
 # coarse 5 + 27 = 2C, AGCCTRL2 (1B) 03 and the address (09) the ID's low
 # byte 25 for a bound start; the module has no amplifier, so the power is
 # 150 mW: PATABLE FF.
-expect "set-up" "100 17 0C
+expect_text "set-up" "100 17 0C
 100 18 18
 100 06 19
 100 07 04
@@ -88,13 +73,13 @@ expect "set-up" "100 17 0C
 100 36
 100 0A 00
 100 23 89
-100 3A" "$(bus 100 100)"
+100 3A" "$(cc2500_bus 100 100)"
 # One cycle: data with counter 1 on channel 30 (1E) 10 ms after the start,
 # counter 2 on 60 (3C) 9 ms later, the switch to receive on 91 (5B) 7.5 ms
 # later, the receive strobe 1.3 ms later, and 9.2 ms later the end of the
 # window (a byte count of 0: nothing read), transmit mode, power, and data
 # with counter 4 on 120 (78). Channel 1 and 5: B22, the others 8CA.
-expect "first cycle" "10100 36
+expect_text "first cycle" "10100 36
 10100 0A 1E
 10100 23 89
 10100 3A
@@ -124,10 +109,10 @@ expect "first cycle" "10100 36
 37100 3A
 37100 3B
 37100 7F 11 25 F8 04 00 01 22 CA CA CA 8B 88 22 CA CA CA 8B 88
-37100 35" "$(bus 101 37100)"
+37100 35" "$(cc2500_bus 101 37100)"
 # The packets of 120 s: three in each 36 ms cycle, counters 1, 2, 4, 5, 6,
 # 8, ... and the hop channels of those counters.
-expect "packet times, counters and channels" "10100 ch 1E 01
+expect_text "packet times, counters and channels" "10100 ch 1E 01
 19100 ch 3C 02
 37100 ch 78 04
 46100 ch 96 05
@@ -136,7 +121,7 @@ expect "packet times, counters and channels" "10100 ch 1E 01
 82100 ch 23 09
 91100 ch 41 0A
 109100 ch 7D 0C
-118100 ch 9B 0D" "$(packets | awk '{ print $1, $2, $3, $7 }')"
+118100 ch 9B 0D" "$(cc2500_packets | awk '{ print $1, $2, $3, $7 }')"
 
 # Four channels and a fixed ID: channel 5 is no longer sent (8CA), and the
 # ID is C5 F9, also the address.
@@ -144,6 +129,6 @@ run 'num_channels=4\nfixed_id=123456\n' ''
 grep -qx 'spi CC2500 100 09 C5' "$work/out.txt" || fail "fixed ID: address C5 not set"
 grep -q '^spi CC2500 100 0C 00$' "$work/out.txt" && grep -q '^spi CC2500 100 0F 27$' "$work/out.txt" ||
     fail "no trim options: FSCTRL0 00 and FREQ0 27"
-expect "four channels, fixed ID" "10100 ch 1E 11 C5 F9 01 00 01 22 CA CA CA 8B 88 CA CA CA CA 88 88" "$(packets | head -1)"
+expect_text "four channels, fixed ID" "10100 ch 1E 11 C5 F9 01 00 01 22 CA CA CA 8B 88 CA CA CA CA 88 88" "$(cc2500_packets | head -1)"
 
 finish "Frsky on the runner"

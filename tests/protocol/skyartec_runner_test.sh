@@ -14,21 +14,12 @@
 #
 # Usage: skyartec_runner_test.sh BUILD_DIR
 . "$(dirname "$0")/../support/runner_lib.sh" "$1"
+. "$(dirname "$0")/cc2500_runner_lib.sh"
 
 run() { # RADIO_EXTRA
     fresh_filesystem
     use_model1 "name=Model1\n[radio]\nprotocol=Skyartec\n$1[channel1]\ntemplate=simple\n[channel5]\ntemplate=simple\n[mixer]\nsrc=AIL\ndest=Ch1\n[mixer]\nsrc=AIL\ndest=Ch5\n"
     run_commands 'input AIL 10000' 'spi on' 'wait 90000' 'quit' >"$work/out.txt"
-}
-bus() { # FROM TO
-    awk -v from="$1" -v to="$2" '$1 == "spi" && $2 == "CC2500" && $3 >= from && $3 <= to {
-        line = $3; for (i = 4; i <= NF; i++) line = line " " $i; print line }' "$work/out.txt"
-}
-expect() { # NAME EXPECTED ACTUAL
-    if [ "$2" != "$3" ]; then
-        fail "$1"
-        diff <(echo "$2") <(echo "$3") | head -10
-    fi
 }
 # data_slot MS ID_BYTES...: a data packet at MS: sync word (04, 05),
 # address (09) and channel (0A) from the ID's bytes 0..3, then the packet.
@@ -55,7 +46,7 @@ cycle() {
 }
 
 run 'num_channels=7\n'
-expect "set-up" "100 16 07
+expect_text "set-up" "100 16 07
 100 17 30
 100 1E 87
 100 1F 6B
@@ -104,20 +95,20 @@ expect "set-up" "100 16 07
 100 32
 100 36
 100 F0 00
-100 F1 00" "$(bus 100 100)"
+100 F1 00" "$(cc2500_bus 100 100)"
 # Bind: 0B 7D 01 01, the ID most significant first, 00 00, byte 2 of the
 # ID (C5), then 01 ^ B2 ^ C5 ^ 4A ^ 2F ^ C5 = D6. Two cycles, each
 # beginning with a bind packet.
 bind='0B 7D 01 01 B2 C5 4A 2F 00 00 C5 D6'
-expect "two cycles" "$(cycle 10100 2F 4A C5 B2 "$bind"; cycle 46100 2F 4A C5 B2 "$bind")" "$(bus 101 79100)"
+expect_text "two cycles" "$(cycle 10100 2F 4A C5 B2 "$bind"; cycle 46100 2F 4A C5 B2 "$bind")" "$(cc2500_bus 101 79100)"
 
 # Four channels: all seven are still sent, the same bytes.
 run 'num_channels=4\n'
-expect "four channels" "$(cycle 10100 2F 4A C5 B2 "$bind")" "$(bus 101 43100)"
+expect_text "four channels" "$(cycle 10100 2F 4A C5 B2 "$bind")" "$(cc2500_bus 101 43100)"
 
 # Fixed ID 1: the chip is not asked, ID B2C44A2E: RF channel B2, address C4.
 run 'num_channels=7\nfixed_id=1\n'
 grep -q '^spi CC2500 100 F0' "$work/out.txt" && fail "fixed ID: the part number was read"
-expect "fixed ID" "$(cycle 10100 2E 4A C4 B2 '0B 7D 01 01 B2 C4 4A 2E 00 00 C4 D7')" "$(bus 101 43100)"
+expect_text "fixed ID" "$(cycle 10100 2E 4A C4 B2 '0B 7D 01 01 B2 C4 4A 2E 00 00 C4 D7')" "$(cc2500_bus 101 43100)"
 
 finish "Skyartec on the runner"

@@ -27,25 +27,19 @@ run() { # NUM_CHANNELS
     run_commands 'input AIL 10000' 'hid on' 'wait 51101' 'hid off' 'wait 50000' 'quit' >"$work/out.txt"
 }
 hid() { grep '^hid ' "$work/out.txt"; }
-expect() { # NAME EXPECTED ACTUAL
-    if [ "$2" != "$3" ]; then
-        fail "$1"
-        diff <(echo "$2") <(echo "$3") | head -10
-    fi
-}
 
 run 12
-expect "12 channels" "hid 100 disable
+expect_text "12 channels" "hid 100 disable
 hid 100 enable
 hid 1100 7F 81 9C 01 32 0A 14 1E 09
 hid 51100 7F 81 9C 01 32 0A 14 1E 09" "$(hid)"
 
 # Axes from the seventh and buttons from the fourth channel count.
 run 6
-expect "6 channels" "hid 1100 7F 81 9C 01 32 0A 00 00 09" "$(hid | sed -n 3p)"
+expect_text "6 channels" "hid 1100 7F 81 9C 01 32 0A 00 00 09" "$(hid | sed -n 3p)"
 
 run 2
-expect "2 channels" "hid 1100 7F 81 00 00 00 00 00 00 01" "$(hid | sed -n 3p)"
+expect_text "2 channels" "hid 1100 7F 81 00 00 00 00 00 00 01" "$(hid | sed -n 3p)"
 
 # `hid off` stops the trace: nothing after 51100 although a report is due
 # at 101100.

@@ -10,6 +10,14 @@ trap 'rm -rf "$work"' EXIT
 fs=$work/filesystem/deri7z
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# expect_text NAME EXPECTED ACTUAL: fails NAME when the texts differ, with
+# the first lines of their difference.
+expect_text() {
+    if [ "$2" != "$3" ]; then
+        fail "$1"
+        diff <(echo "$2") <(echo "$3") | head -10
+    fi
+}
 
 # A fresh copy of the build's file system in $work, so that whatever a run
 # saves never reaches the build's own.

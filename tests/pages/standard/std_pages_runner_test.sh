@@ -10,326 +10,109 @@ fresh_filesystem
 # Stick mode 1: the runner's stick names are the mixer's inputs.
 printf 'current_model=2\nmode=1\n' >"$fs/tx.ini"
 
-# The session; `echo NAME` + `print channels` marks each reading.
+# rep LINE N: the runner command LINE, N times.
+rep() { for _ in $(seq "$2"); do echo "$1"; done; }
+# mark NAME: a reading, `echo NAME` + `print channels`, once the mixer has
+# run.
+mark() { printf '%s\n' 'wait 100' "echo $1" 'print channels'; }
+# page N: from a page back to the model menu, and the page N rows further
+# down opened.
+page() {
+    echo 'tap Exit'
+    rep 'tap Down' "$1"
+    echo 'tap Enter'
+}
+
+# The session, one block a page.
 session() {
-    cat <<'CMDS'
-wait 4000
-input THR 0
-input ELE 0
-input AIL 0
-input RUD 5000
-input HOLD0 10000
-input HOLD1 -10000
-input FMODE0 10000
-input FMODE1 -10000
-wait 100
-echo start
-print channels
-tap Enter
-tap Enter
-tap Down
-tap Enter
-tap Down
-tap Down
-tap Down
-tap Right
-wait 100
-echo reversed
-print channels
-tap Exit
-tap Down
-tap Down
-tap Enter
-tap Down
-tap Down
-tap Down
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-input RUD 0
-wait 100
-echo subtrim
-print channels
-tap Exit
-tap Down
-tap Enter
-tap Down
-tap Down
-tap Down
-tap Down
-tap Down
-tap Down
-tap Left
-tap Left
-tap Left
-tap Left
-tap Left
-tap Down
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Up
-tap Left
-tap Right
-input RUD 10000
-wait 100
-echo travel
-print channels
-input RUD 0
-tap Exit
-tap Down
-tap Enter
-input THR -10000
-wait 100
-echo thr_before
-print channels
-tap Down
-tap Right
-wait 100
-echo thr_normal
-print channels
-tap Up
-tap Right
-tap Down
-tap Left
-input FMODE0 -10000
-input FMODE1 10000
-wait 100
-echo thr_idle1
-print channels
-input FMODE0 10000
-input FMODE1 -10000
-wait 100
-echo thr_normal_again
-print channels
-tap Up
-tap Left
-tap Down
-tap Down
-tap Down
-tap Down
-tap Down
-tap Down
-input THR -2500
-wait 100
-echo thr_point4_line
-print channels
-tap Enter
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-wait 100
-echo thr_point4
-print channels
-input THR -7500
-wait 100
-echo thr_point2
-print channels
-tap Exit
-tap Down
-tap Enter
-input THR 10000
-wait 100
-echo pit_before
-print channels
-tap Down
-tap Down
-hold Left 1000
-wait 100
-echo pit_after
-print channels
-tap Exit
-tap Down
-tap Enter
-tap Down
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-tap Up
-tap Left
-tap Right
-input THR 10000
-input HOLD0 -10000
-input HOLD1 10000
-wait 100
-echo held
-print channels
-input HOLD0 10000
-input HOLD1 -10000
-wait 100
-echo free
-print channels
-tap Exit
-tap Down
-tap Enter
-tap Down
-tap Right
-tap Right
-tap Right
-tap Right
-tap Right
-wait 100
-echo gyro
-print channels
-tap Exit
-tap Down
-tap Enter
-input ELE 5000
-wait 100
-echo swash_before
-print channels
-tap Down
-tap Left
-tap Left
-tap Left
-tap Left
-tap Left
-wait 100
-echo swash_after
-print channels
-input ELE 0
-tap Exit
-tap Down
-tap Enter
-tap Enter
-tap Right
-tap Right
-tap Right
-tap Exit
-tap Down
-tap Enter
-input FMODE0 -10000
-input FMODE1 10000
-tap Down
-tap Down
-tap Left
-wait 100
-echo assign_before_enter
-print channels
-tap Exit
-tap Enter
-tap Down
-tap Down
-tap Left
-wait 100
-echo assign_still
-print channels
-tap Enter
-wait 100
-echo assign_saved
-print channels
-tap Exit
-key '
-wait 500
-CMDS
+    printf '%s\n' 'wait 4000' 'input THR 0' 'input ELE 0' 'input AIL 0' 'input RUD 5000' \
+        'input HOLD0 10000' 'input HOLD1 -10000' 'input FMODE0 10000' 'input FMODE1 -10000'
+    mark start
+    # Reverse: the main menu, the model menu, its second row; Ch4.
+    printf '%s\n' 'tap Enter' 'tap Enter' 'tap Down' 'tap Enter'
+    rep 'tap Down' 3
+    echo 'tap Right'
+    mark reversed
+    # Subtrim (past D/R & Exp): Ch4.
+    page 2
+    rep 'tap Down' 3
+    rep 'tap Right' 5
+    echo 'input RUD 0'
+    mark subtrim
+    # Travel adjust: Ch4's Down, then its Up.
+    page 1
+    rep 'tap Down' 6
+    rep 'tap Left' 5
+    echo 'tap Down'
+    rep 'tap Right' 5
+    printf '%s\n' 'tap Up' 'tap Left' 'tap Right' 'input RUD 10000'
+    mark travel
+    echo 'input RUD 0'
+    # Throttle curves: L in Normal, L in Idle Up 1, then point 4 by hand.
+    page 1
+    echo 'input THR -10000'
+    mark thr_before
+    printf '%s\n' 'tap Down' 'tap Right'
+    mark thr_normal
+    printf '%s\n' 'tap Up' 'tap Right' 'tap Down' 'tap Left' 'input FMODE0 -10000' 'input FMODE1 10000'
+    mark thr_idle1
+    printf '%s\n' 'input FMODE0 10000' 'input FMODE1 -10000'
+    mark thr_normal_again
+    printf '%s\n' 'tap Up' 'tap Left'
+    rep 'tap Down' 6
+    echo 'input THR -2500'
+    mark thr_point4_line
+    echo 'tap Enter'
+    rep 'tap Right' 10
+    mark thr_point4
+    echo 'input THR -7500'
+    mark thr_point2
+    # Pitch curves: H of Normal.
+    page 1
+    echo 'input THR 10000'
+    mark pit_before
+    rep 'tap Down' 2
+    echo 'hold Left 1000'
+    mark pit_after
+    # Throttle hold: the safe value, then hold off and on.
+    page 1
+    echo 'tap Down'
+    rep 'tap Right' 100
+    printf '%s\n' 'tap Up' 'tap Left' 'tap Right' 'input THR 10000' 'input HOLD0 -10000' 'input HOLD1 10000'
+    mark held
+    printf '%s\n' 'input HOLD0 10000' 'input HOLD1 -10000'
+    mark free
+    # Gyro sense: Value 0.
+    page 1
+    echo 'tap Down'
+    rep 'tap Right' 5
+    mark gyro
+    # Swash: ELE Mix.
+    page 1
+    echo 'input ELE 5000'
+    mark swash_before
+    echo 'tap Down'
+    rep 'tap Left' 5
+    mark swash_after
+    echo 'input ELE 0'
+    # Fail-safe: Ch1 on, at 3 (only the saved model shows it).
+    page 1
+    echo 'tap Enter'
+    rep 'tap Right' 3
+    # Switch assignment: gyro sense from the fly-mode switch to HOLD, left
+    # with Exit (nothing saved), then chosen again and saved with Enter.
+    page 1
+    printf '%s\n' 'input FMODE0 -10000' 'input FMODE1 10000'
+    rep 'tap Down' 2
+    echo 'tap Left'
+    mark assign_before_enter
+    printf '%s\n' 'tap Exit' 'tap Enter'
+    rep 'tap Down' 2
+    echo 'tap Left'
+    mark assign_still
+    echo 'tap Enter'
+    mark assign_saved
+    printf '%s\n' 'tap Exit' "key '" 'wait 500'
 }
 out=$(session | (cd "$work" && "$build/velmora-headless") 2>"$work/err")
 grep -q "cannot run" "$work/err" && fail "the runner refused a command: $(cat "$work/err")"

@@ -262,15 +262,12 @@ static void channel_order_cb(u8* list)
 
 // ---- The page -----------------------------------------------------------------------
 
+// Exit and releases as on every configuration page; Right held opens the
+// reorder list.
 static unsigned list_action(u32 buttons, unsigned flags, void* data)
 {
-    (void)data;
-    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
+    if (PAGE_BackToMenuAction(buttons, flags, data))
         return 1;
-    if (buttons & CHAN_ButtonMask(BUT_EXIT)) {
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-        return 1;
-    }
     if ((flags & BUTTON_LONGPRESS) && (buttons & CHAN_ButtonMask(BUT_RIGHT))) {
         leave_list();
         PAGE_ShowReorderList(mp->list, NUM_CHANNELS, 0, 0, channel_entry_cb, channel_order_cb);
