@@ -365,9 +365,14 @@ void LCD_Init(void)
 // read-outs; the drawing calls ask for one around every object they draw,
 // so more than one a millisecond only costs time.
 // Nothing to read from the X server or standard input: one poll()
-// instead of the select, reads and flush of a full check.
+// instead of the select, reads and flush of a full check. Events the
+// library has already read from the connection (while it waited for a
+// reply, say) sit in its own queue, which the socket no longer shows:
+// they count too, or a key could wait there for the next redraw.
 static bool input_waiting(void)
 {
+    if (XEventsQueued(fl_display, QueuedAlready) > 0)
+        return true;
     struct pollfd p[2] = {{ConnectionNumber(fl_display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     return poll(p, reading_stdin ? 2 : 1, 0) != 0;
 }
