@@ -30,18 +30,12 @@ enum {
     ESKY150_DATA,
 };
 
-enum {
-    PKT_PENDING = 0,
-    PKT_ACKED,
-    PKT_TIMEOUT,
-};
-
 static const u8 rx_addr[ADDR_LEN] = {0x73, 0x73, 0x74, 0x63};
 static const u8 tx_addr[ADDR_LEN] = {0x71, 0x0A, 0x31, 0xF4};
 
 // Used by the timer callback only, once a start has set them.
 static u8 packet[PACKET_LEN];
-static u8 packet_sent;
+static struct nrf24l01_send sending;
 static u8 tx_id[4];
 static u8 rf_ch_num;  // 0 or 1: the channel of the next packet
 static u8 packet_count;
@@ -49,7 +43,6 @@ static u32 total_packets;
 static u16 throttle, rudder, elevator, aileron;
 static u8 hopping_frequency[NUM_RF_CHANNELS];
 static u8 phase;
-static u8 pending_reported;  // "Packet not sent yet" printed since the last send
 // The power last applied; also written by PROTOCMD_SET_TXPOWER on the
 // main thread while the timer runs.
 static std::atomic<u8> tx_power;
@@ -79,7 +72,7 @@ static void esky150_init2(void)
 {
     NRF24L01_FlushTx();
     NRF24L01_FlushRx();
-    packet_sent = 0;
+    sending.sent = 0;
     packet_count = 0;
     rf_ch_num = 0;
     NRF24L01_WriteReg(NRF24L01_00_CONFIG, 0x0E);  // powered up, transmitter
@@ -159,42 +152,14 @@ static void send_packet(void)
         sum = (u8)(sum + packet[i]);
     packet[14] = sum;
 
-    packet_sent = 0;
-    NRF24L01_WriteReg(NRF24L01_05_RF_CH, rf_ch);
-    NRF24L01_FlushTx();
-    NRF24L01_WritePayload(packet, PACKET_LEN);
+    NRF24L01_SendOn(&sending, rf_ch, packet, PACKET_LEN);
     total_packets++;
-    packet_sent = 1;
-    pending_reported = 0;
 
     // A new power setting takes effect when both channels have had a packet.
     if (rf_ch_num == 0 && Model.tx_power != tx_power.load(std::memory_order_relaxed)) {
         tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
         NRF24L01_SetPower(Model.tx_power);
     }
-}
-
-static int packet_ack(void)
-{
-    switch (NRF24L01_ReadReg(NRF24L01_07_STATUS) & 0x30) {
-    case 0x20: return PKT_ACKED;
-    case 0x10: return PKT_TIMEOUT;
-    default: return PKT_PENDING;
-    }
-}
-
-// 1 while the last packet has not been reported sent: the caller retries
-// shortly. Said once on the console until the next packet goes out, not
-// at every retry.
-static int still_pending(void)
-{
-    if (!packet_sent || packet_ack() == PKT_ACKED)
-        return 0;
-    if (!pending_reported) {
-        tfp_printf("Packet not sent yet\n");
-        pending_reported = 1;
-    }
-    return 1;
 }
 
 static u16 esky150_callback(void)
@@ -204,7 +169,7 @@ static u16 esky150_callback(void)
         phase = ESKY150_DATA;
         return SETUP_DELAY_US;
     }
-    if (still_pending())
+    if (NRF24L01_StillPending(&sending))
         return RETRY_DELAY_US;
     send_packet();
     return PACKET_PERIOD_US;
@@ -215,7 +180,7 @@ static void initialize(void)
     CLOCK_StopTimer();
     tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
     total_packets = 0;
-    pending_reported = 0;
+    sending.reported = 0;
     esky150_init();
     initialize_tx_id();
     // Every start, a restart too, begins with the second set-up.

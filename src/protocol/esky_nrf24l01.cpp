@@ -41,15 +41,9 @@ enum {
     ESKY_DATA,
 };
 
-enum {
-    PKT_PENDING = 0,
-    PKT_ACKED,
-    PKT_TIMEOUT,
-};
-
 // Used by the timer callback only, once a start has set them.
 static u8 packet[PACKET_LEN];
-static u8 packet_sent;
+static struct nrf24l01_send sending;
 static u8 tx_id[4];
 static u8 rf_ch_num;  // the slot of the next data packet, 0..LAST_SLOT
 static u8 rf_channels[NUM_SLOTS];
@@ -59,7 +53,6 @@ static u32 packet_counter;
 static u16 input[ESKY_INPUTS];
 static u8 channel_code;
 static u8 phase;
-static u8 pending_reported;  // "Packet not sent yet" printed since the last send
 // The power last applied; also written by PROTOCMD_SET_TXPOWER on the
 // main thread while the timer runs.
 static std::atomic<u8> tx_power;
@@ -103,7 +96,7 @@ static void esky_init(int bind)
 static void esky_init2(void)
 {
     NRF24L01_FlushTx();
-    packet_sent = 0;
+    sending.sent = 0;
     rf_ch_num = 0;
     const u16 d = (u16)(rand32() % 74);
     channel_code = (u8)(d + 10);
@@ -188,42 +181,14 @@ static void send_packet(int bind)
     } else {
         rf_ch = build_data_packet();
     }
-    packet_sent = 0;
-    NRF24L01_WriteReg(NRF24L01_05_RF_CH, rf_ch);
-    NRF24L01_FlushTx();
-    NRF24L01_WritePayload(packet, PACKET_LEN);
+    NRF24L01_SendOn(&sending, rf_ch, packet, PACKET_LEN);
     packet_counter++;
-    packet_sent = 1;
-    pending_reported = 0;
 
     // A new power setting takes effect at the start of a hop cycle.
     if (rf_ch_num == 0 && Model.tx_power != tx_power.load(std::memory_order_relaxed)) {
         tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
         NRF24L01_SetPower(Model.tx_power);
     }
-}
-
-static int packet_ack(void)
-{
-    switch (NRF24L01_ReadReg(NRF24L01_07_STATUS) & 0x30) {
-    case 0x20: return PKT_ACKED;
-    case 0x10: return PKT_TIMEOUT;
-    default: return PKT_PENDING;
-    }
-}
-
-// 1 while the last packet has not been reported sent: the caller retries
-// shortly. Said once on the console until the next packet goes out, not
-// at every retry.
-static int still_pending(void)
-{
-    if (!packet_sent || packet_ack() == PKT_ACKED)
-        return 0;
-    if (!pending_reported) {
-        tfp_printf("Packet not sent yet\n");
-        pending_reported = 1;
-    }
-    return 1;
 }
 
 static u16 esky_callback(void)
@@ -239,7 +204,7 @@ static u16 esky_callback(void)
         phase = ESKY_DATA;
         return SETUP_DELAY_US;
     case ESKY_BIND:
-        if (still_pending())
+        if (NRF24L01_StillPending(&sending))
             return RETRY_DELAY_US;
         send_packet(1);
         if (--counter == 0) {
@@ -250,7 +215,7 @@ static u16 esky_callback(void)
         }
         break;
     default:  // ESKY_DATA
-        if (still_pending())
+        if (NRF24L01_StillPending(&sending))
             return RETRY_DELAY_US;
         send_packet(0);
         break;
@@ -263,7 +228,7 @@ static void initialize(int bind)
     CLOCK_StopTimer();
     tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
     packet_counter = 0;
-    pending_reported = 0;
+    sending.reported = 0;
     if (bind) {
         phase = ESKY_INIT2;
         counter = BIND_PACKETS;

@@ -34,12 +34,6 @@ enum {
     KN_DATA,
 };
 
-enum {
-    PKT_PENDING = 0,
-    PKT_ACKED,
-    PKT_TIMEOUT,
-};
-
 static const char* kn_opts[] = {
     "Re-bind", "No", "Yes", nullptr,
     "1Mbps", "No", "Yes", nullptr,
@@ -56,7 +50,7 @@ static const u8 bind_addr[ADDR_LEN] = {'K', 'N', 'D', 'Z', 'K'};
 
 // Set by a start with the timer stopped, then used by the callback only.
 static u8 packet[PACKET_LEN];
-static u8 packet_sent;
+static struct nrf24l01_send sending;
 static u8 tx_id[4];
 static u8 rf_ch_num;     // 0..3, the hop channel in use
 static u8 packet_count;  // packets sent on it, 4: the empty slot is next
@@ -67,7 +61,6 @@ static u8 flags;
 static u8 hopping_frequency[NUM_HOP_CHANNELS];
 static u8 phase;
 static u8 use_1mbps;
-static u8 pending_reported;  // "Packet not sent yet" printed since the last send
 // The power last applied; also written by PROTOCMD_SET_TXPOWER on the
 // main thread while the timer runs.
 static std::atomic<u8> tx_power;
@@ -94,7 +87,7 @@ static void kn_init2(void)
 {
     NRF24L01_FlushTx();
     NRF24L01_FlushRx();
-    packet_sent = 0;
+    sending.sent = 0;
     packet_count = 0;
     rf_ch_num = 0;
     NRF24L01_WriteReg(NRF24L01_00_CONFIG, 0x0E);  // powered up, transmitter
@@ -208,13 +201,8 @@ static void send_packet(int bind)
         packet[13] = (u8)(packet_count << 5 | rf_ch_num << 2);
         packet[14] = packet[15] = 0;
     }
-    packet_sent = 0;
-    NRF24L01_WriteReg(NRF24L01_05_RF_CH, rf_ch);
-    NRF24L01_FlushTx();
-    NRF24L01_WritePayload(packet, PACKET_LEN);
+    NRF24L01_SendOn(&sending, rf_ch, packet, PACKET_LEN);
     total_packets++;
-    packet_sent = 1;
-    pending_reported = 0;
 
     // A new power setting takes effect at the start of a hop cycle.
     if (rf_ch_num == 0 && Model.tx_power != tx_power.load(std::memory_order_relaxed)) {
@@ -222,18 +210,6 @@ static void send_packet(int bind)
         NRF24L01_SetPower(Model.tx_power);
     }
 }
-
-static int packet_ack(void)
-{
-    switch (NRF24L01_ReadReg(NRF24L01_07_STATUS) & 0x30) {
-    case 0x20: return PKT_ACKED;
-    case 0x10: return PKT_TIMEOUT;
-    default: return PKT_PENDING;
-    }
-}
-
-// 1 while the last packet has not been reported sent.
-static int still_pending(void) { return packet_sent && packet_ack() != PKT_ACKED; }
 
 static u16 kn_callback(void)
 {
@@ -251,7 +227,7 @@ static u16 kn_callback(void)
         set_data_address();
         return SETUP_DELAY_US;
     case KN_BIND:
-        if (still_pending())
+        if (NRF24L01_PacketPending(&sending))
             return RETRY_US;
         send_packet(1);
         if (--bind_counter == 0) {
@@ -266,15 +242,8 @@ static u16 kn_callback(void)
             packet_count = 0;  // the empty slot at the end of each channel
             break;
         }
-        if (still_pending()) {
-            // Said once until the next packet goes out: a chip that never
-            // reports would repeat the line every 100 us.
-            if (!pending_reported) {
-                tfp_printf("Packet not sent yet\n");
-                pending_reported = 1;
-            }
+        if (NRF24L01_StillPending(&sending))
             return RETRY_US;
-        }
         send_packet(0);
         break;
     }
@@ -287,7 +256,7 @@ static void initialize(int bind)
     tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
     use_1mbps = Model.proto_opts[PROTOOPTS_USE1MBPS] == USE1MBPS_YES;
     total_packets = 0;
-    pending_reported = 0;
+    sending.reported = 0;
     kn_init();
     phase = bind ? KN_INIT2 : KN_INIT2_NO_BIND;
     if (bind)

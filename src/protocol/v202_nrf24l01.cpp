@@ -50,12 +50,6 @@ enum {
     FLAG_BIND = 0xC0,
 };
 
-enum {
-    PKT_PENDING = 0,
-    PKT_ACKED,
-    PKT_TIMEOUT,
-};
-
 static const char* v202_opts[] = {
     "Re-bind", "No", "Yes", nullptr,
     nullptr,
@@ -74,7 +68,7 @@ static const u8 rx_p1_addr[5] = {0x88, 0x66, 0x86, 0x86, 0x86};
 
 // Used by the timer callback only, once a start has set them.
 static u8 packet[PACKET_LEN];
-static u8 packet_sent;
+static struct nrf24l01_send sending;
 static u8 tx_id[3];
 static u8 rf_ch_num;  // 0..31: two packets per hop channel
 static u16 counter;
@@ -83,7 +77,6 @@ static u16 led_blink_count;
 static u8 throttle, rudder, elevator, aileron, flags;
 static u8 phase;
 static u8 rf_channels[NUM_HOP_CHANNELS];
-static u8 pending_reported;  // "Packet not sent yet" printed since the last send
 // The power last applied; also written by PROTOCMD_SET_TXPOWER on the
 // main thread while the timer runs.
 static std::atomic<u8> tx_power;
@@ -117,7 +110,7 @@ static void v202_init(void)
 static void v202_init2(void)
 {
     NRF24L01_FlushTx();
-    packet_sent = 0;
+    sending.sent = 0;
     rf_ch_num = 0;
     NRF24L01_WriteReg(NRF24L01_00_CONFIG, 0x0E);  // powered up, transmitter
 }
@@ -231,43 +224,16 @@ static void send_packet(int bind)
         sum = (u8)(sum + packet[i]);
     packet[15] = sum;
 
-    packet_sent = 0;
     const u8 rf_ch = rf_channels[rf_ch_num >> 1];
     rf_ch_num = (rf_ch_num + 1) & 0x1F;
-    NRF24L01_WriteReg(NRF24L01_05_RF_CH, rf_ch);
-    NRF24L01_FlushTx();
-    NRF24L01_WritePayload(packet, PACKET_LEN);
+    NRF24L01_SendOn(&sending, rf_ch, packet, PACKET_LEN);
     packet_counter++;
-    packet_sent = 1;
-    pending_reported = 0;
 
     // A new power setting takes effect at the start of a hop cycle.
     if (rf_ch_num == 0 && Model.tx_power != tx_power.load(std::memory_order_relaxed)) {
         tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
         NRF24L01_SetPower(Model.tx_power);
     }
-}
-
-static int packet_ack(void)
-{
-    switch (NRF24L01_ReadReg(NRF24L01_07_STATUS) & 0x30) {
-    case 0x20: return PKT_ACKED;
-    case 0x10: return PKT_TIMEOUT;
-    default: return PKT_PENDING;
-    }
-}
-
-// 1 while the last packet has not been reported sent: the caller retries
-// shortly. Said once on the console until the next packet goes out.
-static int still_pending(void)
-{
-    if (!packet_sent || packet_ack() == PKT_ACKED)
-        return 0;
-    if (!pending_reported) {
-        tfp_printf("Packet not sent yet\n");
-        pending_reported = 1;
-    }
-    return 1;
 }
 
 static void update_led(void)
@@ -295,7 +261,7 @@ static u16 v202_callback(void)
         phase = V202_DATA;
         return SETUP_DELAY_US;
     case V202_BIND2:
-        if (still_pending())
+        if (NRF24L01_StillPending(&sending))
             return RETRY_DELAY_US;
         send_packet(1);
         if (--counter == 0) {
@@ -308,7 +274,7 @@ static u16 v202_callback(void)
         break;
     case V202_DATA:
         update_led();
-        if (still_pending())
+        if (NRF24L01_StillPending(&sending))
             return RETRY_DELAY_US;
         send_packet(0);
         break;
@@ -324,7 +290,7 @@ static void initialize(int bind)
     tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
     packet_counter = 0;
     led_blink_count = LED_PERIOD_START;
-    pending_reported = 0;
+    sending.reported = 0;
     flags = 0;
     v202_init();
     if (bind) {

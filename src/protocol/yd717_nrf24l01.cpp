@@ -30,12 +30,6 @@ enum {
     YD717_DATA,
 };
 
-enum {
-    PKT_PENDING = 0,
-    PKT_ACKED,
-    PKT_TIMEOUT,
-};
-
 static const char* yd717_opts[] = {
     "Format", "YD717", "Sky Wlkr", "XinXun", nullptr,
     nullptr,
@@ -114,15 +108,6 @@ static void set_bind_address(void)
     const u8 value = is_symax ? 0x60 : 0x65;
     const u8 addr[ADDR_LEN] = {value, value, value, value, value};
     set_address(addr);
-}
-
-static int packet_ack(void)
-{
-    switch (NRF24L01_ReadReg(NRF24L01_07_STATUS) & 0x30) {
-    case 0x20: return PKT_ACKED;
-    case 0x10: return PKT_TIMEOUT;
-    default: return PKT_PENDING;
-    }
 }
 
 // 0 .. 255 for -100 % .. +100 %.
@@ -216,7 +201,7 @@ static u16 yd717_cb(void)
         phase = YD717_BIND3;
         break;
     case YD717_BIND2:
-        if (packet_ack() == PKT_PENDING)
+        if (NRF24L01_PacketAck() == NRF24L01_PKT_PENDING)
             return WAIT_US;
         if (counter > 0) {
             send_packet(1);
@@ -228,13 +213,13 @@ static u16 yd717_cb(void)
         }
         break;
     case YD717_BIND3:
-        switch (packet_ack()) {
-        case PKT_ACKED:
+        switch (NRF24L01_PacketAck()) {
+        case NRF24L01_PKT_ACKED:
             PROTOCOL_SetBindState(0);
             MUSIC_Play(MUSIC_DONE_BINDING);
             phase = YD717_DATA;
             break;
-        case PKT_TIMEOUT:
+        case NRF24L01_PKT_TIMEOUT:
             set_bind_address();
             counter = BIND_RETRIES;
             phase = YD717_BIND2;
@@ -245,7 +230,7 @@ static u16 yd717_cb(void)
         }
         break;
     default:  // YD717_DATA
-        if (packet_ack() == PKT_PENDING)
+        if (NRF24L01_PacketAck() == NRF24L01_PKT_PENDING)
             return WAIT_US;
         send_packet(0);
         break;

@@ -196,3 +196,37 @@ int NRF24L01_SetupBK2421(const struct bk2421_rows* rows, const char* tag)
     NRF24L01_Activate(0x53);  // back to bank 0
     return bk2421;
 }
+
+int NRF24L01_PacketAck(void)
+{
+    switch (NRF24L01_ReadReg(NRF24L01_07_STATUS) & 0x30) {
+    case 0x20: return NRF24L01_PKT_ACKED;
+    case 0x10: return NRF24L01_PKT_TIMEOUT;
+    default: return NRF24L01_PKT_PENDING;
+    }
+}
+
+void NRF24L01_SendOn(struct nrf24l01_send* s, u8 rf_ch, u8* packet, u8 len)
+{
+    NRF24L01_WriteReg(NRF24L01_05_RF_CH, rf_ch);
+    NRF24L01_FlushTx();
+    NRF24L01_WritePayload(packet, len);
+    s->sent = 1;
+    s->reported = 0;
+}
+
+int NRF24L01_PacketPending(const struct nrf24l01_send* s)
+{
+    return s->sent && NRF24L01_PacketAck() != NRF24L01_PKT_ACKED;
+}
+
+int NRF24L01_StillPending(struct nrf24l01_send* s)
+{
+    if (!NRF24L01_PacketPending(s))
+        return 0;
+    if (!s->reported) {
+        tfp_printf("Packet not sent yet\n");
+        s->reported = 1;
+    }
+    return 1;
+}

@@ -112,3 +112,25 @@ extern const struct bk2421_rows BK2421_ROWS_YD717;
 // `tag` ("" for no prefix); with a null `tag` it prints nothing.
 // Returns 1 when the rows were written (a BK2421), 0 otherwise.
 int NRF24L01_SetupBK2421(const struct bk2421_rows* rows, const char* tag);
+
+// ---- Sending and waiting, for the protocols that poll each packet ----------
+// The fate of the packet last written, from the status register: sent
+// (acknowledged, where the chip was asked to wait for it), given up after
+// its retries, or still on its way.
+enum { NRF24L01_PKT_PENDING = 0, NRF24L01_PKT_ACKED, NRF24L01_PKT_TIMEOUT };
+int NRF24L01_PacketAck(void);
+
+// What a protocol that waits for each packet before the next keeps of it.
+// A start zeroes it.
+struct nrf24l01_send {
+    u8 sent;      // a packet has been written since the start
+    u8 reported;  // "Packet not sent yet" said since the last packet
+};
+// Tunes to `rf_ch`, drops what the transmit buffer still holds, writes
+// `len` bytes of `packet` and notes it sent.
+void NRF24L01_SendOn(struct nrf24l01_send* s, u8 rf_ch, u8* packet, u8 len);
+// 1 while the last packet written has not been reported sent.
+int NRF24L01_PacketPending(const struct nrf24l01_send* s);
+// The same, saying "Packet not sent yet" on the console once per packet:
+// a chip that never reports would otherwise repeat it at every poll.
+int NRF24L01_StillPending(struct nrf24l01_send* s);
