@@ -3,43 +3,20 @@
 // end each call (no endless wait), keep to their own delays, tune only
 // channels the chip has, and load payloads of their own length.
 //
-// Input: byte 0 picks the protocol (bits 0-1), the Re-bind option (bit 2)
-// and a start by the bind command (bit 3); bytes 1-4 are the fixed ID, bytes 5-16 the channel values (one
-// byte each, scaled to -12700 .. 12700), byte 17 the channel count; the
-// rest are the chip's answers, one per byte clocked, used round.
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "config/model.h"
-#include "mixer.h"
+// Input (nrf24_fuzz.h): byte 0 picks the protocol (bits 0-1), the Re-bind
+// option (bit 2) and a start by the bind command (bit 3); the channel
+// values are scaled to -12700 .. 12700.
+#include "nrf24_fuzz.h"
 #include "protocol/h377_nrf24l01.h"
 #include "protocol/hisky_nrf24l01.h"
-#include "protocol/protocol.h"
 #include "protocol/slt_nrf24l01.h"
 #include "protocol/spi/nrf24l01.h"
 #include "protocol/v202_nrf24l01.h"
-#include "radio.h"
-#include "target.h"
 
 namespace {
 
-const u8* answers;
-size_t answers_len;
-size_t answer_pos;
+using nrf24_fuzz::seen;
 
-u8 chip_answer(int, unsigned, u8 out, void*)
-{
-    if (answers_len == 0)
-        return out;
-    return answers[answer_pos++ % answers_len];
-}
-
-struct Seen {
-    int bad_length;
-    int bad_channel;
-};
-Seen seen;
 unsigned payload_len;  // the protocol's own payload length(s)
 unsigned other_len;
 unsigned max_channel;
@@ -58,28 +35,15 @@ void watch(int, u32, const u8* bytes, unsigned len, unsigned total, void*)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The protocols print; keep the fuzzer's own output readable.
-    const int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, 1);
-    close(null_fd);
+    nrf24_fuzz::quiet_stdout();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
 {
-    if (size < 18)
+    if (!nrf24_fuzz::load_input(data, size, 100))
         return 0;
-    memset(&Model, 0, sizeof(Model));
-    Model.tx_power = TXPOWER_100mW;
-    Model.fixed_id = (u32)data[1] | (u32)data[2] << 8 | (u32)data[3] << 16 | (u32)data[4] << 24;
-    for (int i = 0; i < 12; i++)
-        Channels[i] = (s16)((s8)data[5 + i] * 100);
-    Model.num_channels = data[17];
     Model.proto_opts[0] = (data[0] >> 2) & 1;
-    answers = data + 18;
-    answers_len = size - 18;
-    answer_pos = 0;
-    seen = {};
 
     ProtoCmdFn cmds;
     u16 (*callback)(void);
@@ -115,9 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         break;
     }
 
-    EMU_SpiAnswer(chip_answer, nullptr);
-    EMU_SpiCaptureSink(watch, nullptr);
-    EMU_SpiCapture(1);
+    nrf24_fuzz::start_run(watch);
     cmds(data[0] & 8 ? PROTOCMD_BIND : PROTOCMD_INIT);
     CLOCK_StopTimer();
     for (int i = 0; i < 400; i++) {
@@ -133,12 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size)
         if (i == 200)
             Model.tx_power = (enum TxPower)(data[1] & 7);  // the power update path
     }
-    cmds(PROTOCMD_DEINIT);
-    EMU_SpiCapture(0);
-    EMU_SpiCaptureSink(nullptr, nullptr);
-    EMU_SpiAnswer(nullptr, nullptr);
-    PROTOCOL_SetBindState(0);
-    if (seen.bad_length || seen.bad_channel)
-        __builtin_trap();
+    nrf24_fuzz::end_run(cmds);
     return 0;
 }
