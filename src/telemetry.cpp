@@ -313,6 +313,21 @@ static void format_angle(char* str, char positive, char negative, s32 value)
                 (int)min, (int)sec, (int)(a % 1000));
 }
 
+s64 TELEMETRY_ShownTemp(s32 celsius)
+{
+    return (Transmitter.telem & TELEMUNIT_FAREN) ? ((s64)celsius * 9 + 160) / 5 : celsius;
+}
+
+s64 TELEMETRY_ShownAltitude(s32 mm)
+{
+    return (Transmitter.telem & TELEMUNIT_FEET) ? (s64)mm * 328 / 100 : mm;
+}
+
+s64 TELEMETRY_ShownSpeed(s32 mm_per_s)
+{
+    return (Transmitter.telem & TELEMUNIT_FEET) ? (s64)mm_per_s * 2237 / 1000 : mm_per_s;
+}
+
 const char* TELEMETRY_GetValueStrByValue(char* str, unsigned telem, s32 value)
 {
     bool feet = Transmitter.telem & TELEMUNIT_FEET;
@@ -323,10 +338,8 @@ const char* TELEMETRY_GetValueStrByValue(char* str, unsigned telem, s32 value)
     case KIND_TEMP:
         if (value == 0)
             tfp_sprintf(str, "----");
-        else if (Transmitter.telem & TELEMUNIT_FAREN)
-            tfp_sprintf(str, "%dF", (int)(((s64)value * 9 + 160) / 5));
         else
-            tfp_sprintf(str, "%dC", (int)value);
+            tfp_sprintf(str, (Transmitter.telem & TELEMUNIT_FAREN) ? "%dF" : "%dC", (int)TELEMETRY_ShownTemp(value));
         break;
     case KIND_LATITUDE:
         format_angle(str, 'N', 'S', value);
@@ -336,15 +349,14 @@ const char* TELEMETRY_GetValueStrByValue(char* str, unsigned telem, s32 value)
         break;
     case KIND_ALTITUDE: {
         // Any s32 in feet still has its whole part within an int.
-        s64 v = feet ? (s64)value * 328 / 100 : value;
+        s64 v = TELEMETRY_ShownAltitude(value);
         u64 a = magnitude(v);
         tfp_sprintf(str, "%c%d.%03d%s", v < 0 ? '-' : ' ', (int)(a / 1000), (int)(a % 1000),
                     feet ? "ft" : "m");
         break;
     }
     case KIND_SPEED: {
-        // mm/s, or thousandths of a mile per hour
-        s64 v = feet ? (s64)value * 2237 / 1000 : value;
+        s64 v = TELEMETRY_ShownSpeed(value);
         tfp_sprintf(str, "%d.%03d%s", (int)(v / 1000), (int)(v % 1000), feet ? "mph" : "m/s");
         break;
     }

@@ -177,6 +177,12 @@ enum TelemetryKind TELEMETRY_GetKind(unsigned telem);
 // The range of the field that holds value `telem` in the current family
 // (as stored: tenths of a volt, deg C, mm ...); 0 if it has no field.
 int TELEMETRY_GetValueRange(unsigned telem, s32* min, s32* max);
+// A stored value in the unit the pages show it in, by the transmitter's
+// telemetry units: whole degrees C or F; thousandths of a metre or foot;
+// thousandths of a m/s or mile per hour.
+s64 TELEMETRY_ShownTemp(s32 celsius);
+s64 TELEMETRY_ShownAltitude(s32 mm);
+s64 TELEMETRY_ShownSpeed(s32 mm_per_s);
 // Stores value `telem` into its field of the current family (or of the
 // GPS record), as a decoder does before TELEMETRY_SetUpdated; a number
 // without a field, or a value outside its field's range, is ignored.

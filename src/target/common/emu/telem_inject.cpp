@@ -277,8 +277,6 @@ static bool parse_time(const std::string& s, s32* out)
     return true;
 }
 
-static s32 fahrenheit(s32 c) { return (s32)(((s64)c * 9 + 160) / 5); }  // as the page shows it
-
 // VALUE, in the unit the page shows it in, as the record stores it;
 // false with what was expected in `hint`.
 static bool parse_value(unsigned n, std::string text, s32* value, std::string* hint)
@@ -297,7 +295,7 @@ static bool parse_value(unsigned n, std::string text, s32* value, std::string* h
         const bool faren = Transmitter.telem & TELEMUNIT_FAREN;
         const char* unit = faren ? "F" : "C";
         *hint = std::string("a whole temperature in ") + unit + " (the transmitter's telemetry units), " +
-                std::to_string(faren ? fahrenheit(min) : min) + " to " + std::to_string(faren ? fahrenheit(max) : max);
+                std::to_string(TELEMETRY_ShownTemp(min)) + " to " + std::to_string(TELEMETRY_ShownTemp(max));
         // "----" is how the page shows 0, no reading.
         if (text == "----")
             break;
@@ -311,7 +309,7 @@ static bool parse_value(unsigned n, std::string text, s32* value, std::string* h
         break;
     }
     case TELEM_KIND_ALTITUDE: {
-        const s64 lo = feet ? (s64)min * 328 / 100 : min, hi = feet ? (s64)max * 328 / 100 : max;
+        const s64 lo = TELEMETRY_ShownAltitude(min), hi = TELEMETRY_ShownAltitude(max);
         *hint = std::string("an altitude in ") + (feet ? "ft" : "m") + " with at most three decimals, " +
                 fixed_text(lo, 3) + " to " + fixed_text(hi, 3);
         if (!strip_unit(&text, feet ? "ft" : "m", feet ? "m" : "ft") || !parse_fixed(text, 3, true, &v))
@@ -323,7 +321,7 @@ static bool parse_value(unsigned n, std::string text, s32* value, std::string* h
         break;
     }
     case TELEM_KIND_SPEED: {
-        const s64 hi = feet ? (s64)max * 2237 / 1000 : max;
+        const s64 hi = TELEMETRY_ShownSpeed(max);
         *hint = std::string("a speed in ") + (feet ? "mph" : "m/s") + " with at most three decimals, 0.000 to " +
                 fixed_text(hi, 3);
         if (!strip_unit(&text, feet ? "mph" : "m/s", feet ? "m/s" : "mph") || !parse_fixed(text, 3, false, &v))
