@@ -3,6 +3,7 @@
 // byte at a time on every channel and bit rate until one is acknowledged,
 // then command packets (roll, pitch and yaw as floats, thrust as a word)
 // every 10 ms. A fixed ID names the channel and the bit rate directly.
+#include "protocol/nrf24_cmds.h"
 #include "protocol/cflie_nrf24l01.h"
 
 #include <atomic>
@@ -263,18 +264,12 @@ const void* CFlie_Cmds(enum ProtoCmds cmd)
         CLOCK_StopTimer();
         NRF24L01_WriteReg(NRF24L01_00_CONFIG, 0x00);  // powered down
         return result(0);
+    case PROTOCMD_RESET:
+        return result(0);
     case PROTOCMD_NUMCHAN:
     case PROTOCMD_DEFAULT_NUMCHAN:
         return result(4);
-    case PROTOCMD_CURRENT_ID:
-        return result((intptr_t)Model.fixed_id);
-    case PROTOCMD_SET_TXPOWER:
-        tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
-        NRF24L01_SetPower(Model.tx_power);
-        return result(0);
-    case PROTOCMD_TELEMETRYSTATE:
-        return result(PROTO_TELEM_UNSUPPORTED);
     default:
-        return result(0);
+        return NRF24_CommonCmds(cmd, &tx_power);
     }
 }

@@ -3,6 +3,7 @@
 // channels that the transmitter ID picks. There is no binding: the
 // addresses are fixed and the receiver learns the channels from the
 // packets, which carry them.
+#include "protocol/nrf24_cmds.h"
 #include "protocol/esky150_nrf24l01.h"
 
 #include <atomic>
@@ -200,24 +201,12 @@ const void* ESKY150_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_BIND:
         initialize();
         return result(0);
-    case PROTOCMD_DEINIT:
-    case PROTOCMD_RESET:
-        CLOCK_StopTimer();
-        return result(NRF24L01_Reset() ? 1 : -1);
     case PROTOCMD_CHECK_AUTOBIND:
         return result(1);
     case PROTOCMD_NUMCHAN:
     case PROTOCMD_DEFAULT_NUMCHAN:
         return result(4);
-    case PROTOCMD_CURRENT_ID:
-        return result((intptr_t)Model.fixed_id);
-    case PROTOCMD_SET_TXPOWER:
-        tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
-        NRF24L01_SetPower(Model.tx_power);
-        return result(0);
-    case PROTOCMD_TELEMETRYSTATE:
-        return result(PROTO_TELEM_UNSUPPORTED);
     default:
-        return result(0);
+        return NRF24_CommonCmds(cmd, &tx_power);
     }
 }

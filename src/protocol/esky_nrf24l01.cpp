@@ -4,6 +4,7 @@
 // Two channels, drawn at each start, carry three packets each. Binding
 // sends 1000 packets naming the ID and the channel code on channel 50 to
 // a 3-byte zero address; data goes to the ID as a 4-byte address.
+#include "protocol/nrf24_cmds.h"
 #include "protocol/esky_nrf24l01.h"
 
 #include <atomic>
@@ -263,15 +264,7 @@ const void* ESKY_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_NUMCHAN:
     case PROTOCMD_DEFAULT_NUMCHAN:
         return result(6);
-    case PROTOCMD_CURRENT_ID:
-        return result((intptr_t)Model.fixed_id);
-    case PROTOCMD_SET_TXPOWER:
-        tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
-        NRF24L01_SetPower(Model.tx_power);
-        return result(0);
-    case PROTOCMD_TELEMETRYSTATE:
-        return result(PROTO_TELEM_UNSUPPORTED);
     default:
-        return result(0);
+        return NRF24_CommonCmds(cmd, &tx_power);
     }
 }

@@ -3,6 +3,7 @@
 // model's own address and then on the shared bind address, until one is
 // acknowledged; then data every 20 ms on the first channel, retuning and
 // resending sooner whenever an acknowledgement is missed.
+#include "protocol/nrf24_cmds.h"
 #include "protocol/hm830_nrf24l01.h"
 
 #include <cstdint>
@@ -232,23 +233,12 @@ const void* HM830_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_BIND:
         initialize();
         return result(0);
-    case PROTOCMD_DEINIT:
-    case PROTOCMD_RESET:
-        CLOCK_StopTimer();
-        return result(NRF24L01_Reset() ? 1 : -1);
     case PROTOCMD_CHECK_AUTOBIND:
         return result(1);
     case PROTOCMD_NUMCHAN:
     case PROTOCMD_DEFAULT_NUMCHAN:
         return result(5);
-    case PROTOCMD_CURRENT_ID:
-        return result((intptr_t)Model.fixed_id);
-    case PROTOCMD_SET_TXPOWER:
-        NRF24L01_SetPower(Model.tx_power);
-        return result(0);
-    case PROTOCMD_TELEMETRYSTATE:
-        return result(PROTO_TELEM_UNSUPPORTED);
     default:
-        return result(0);
+        return NRF24_CommonCmds(cmd, nullptr);
     }
 }

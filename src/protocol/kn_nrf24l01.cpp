@@ -2,6 +2,7 @@
 // 16-byte packets 2 ms apart, four on each of four hop channels and then
 // one empty slot, at 250 kbit/s (or 1 Mbit/s by option). Binding sends
 // five packets with the ID and the hop channels on a fixed address.
+#include "protocol/nrf24_cmds.h"
 #include "protocol/kn_nrf24l01.h"
 
 #include <atomic>
@@ -279,24 +280,12 @@ const void* KN_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_BIND:
         initialize(1);
         return result(0);
-    case PROTOCMD_DEINIT:
-    case PROTOCMD_RESET:
-        CLOCK_StopTimer();
-        return result(NRF24L01_Reset() ? 1 : -1);
     case PROTOCMD_NUMCHAN:
     case PROTOCMD_DEFAULT_NUMCHAN:
         return result(8);
-    case PROTOCMD_CURRENT_ID:
-        return result((intptr_t)Model.fixed_id);
-    case PROTOCMD_SET_TXPOWER:
-        tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
-        NRF24L01_SetPower(Model.tx_power);
-        return result(0);
     case PROTOCMD_GETOPTIONS:
         return kn_opts;
-    case PROTOCMD_TELEMETRYSTATE:
-        return result(PROTO_TELEM_UNSUPPORTED);
     default:
-        return result(0);
+        return NRF24_CommonCmds(cmd, &tx_power);
     }
 }

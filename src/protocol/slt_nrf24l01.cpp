@@ -3,6 +3,7 @@
 // of 15 hop channels derived from a 32-bit ID. Nothing is acknowledged;
 // every 100 frames the ID goes out again at low power on a fixed bind
 // address and channel, so a receiver can bind at any time.
+#include "protocol/nrf24_cmds.h"
 #include "protocol/slt_nrf24l01.h"
 
 #include <atomic>
@@ -293,24 +294,12 @@ const void* SLT_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_BIND:
         initialize();
         return result(0);
-    case PROTOCMD_DEINIT:
-    case PROTOCMD_RESET:
-        CLOCK_StopTimer();
-        return result(NRF24L01_Reset() ? 1 : -1);
     case PROTOCMD_CHECK_AUTOBIND:
         return result(1);
     case PROTOCMD_NUMCHAN:
     case PROTOCMD_DEFAULT_NUMCHAN:
         return result(6);
-    case PROTOCMD_CURRENT_ID:
-        return result((intptr_t)Model.fixed_id);
-    case PROTOCMD_SET_TXPOWER:
-        tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
-        NRF24L01_SetPower(Model.tx_power);
-        return result(0);
-    case PROTOCMD_TELEMETRYSTATE:
-        return result(PROTO_TELEM_UNSUPPORTED);
     default:
-        return result(0);
+        return NRF24_CommonCmds(cmd, &tx_power);
     }
 }

@@ -2,6 +2,7 @@
 // 4 ms without auto-acknowledge, each of 16 hop channels carrying two
 // packets in a row, the channels and a 24-bit ID derived from the model's
 // fixed ID. Binding sends bind-flagged packets with the sticks at zero.
+#include "protocol/nrf24_cmds.h"
 #include "protocol/v202_nrf24l01.h"
 
 #include <atomic>
@@ -319,27 +320,15 @@ const void* V202_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_BIND:
         initialize(1);
         return result(0);
-    case PROTOCMD_DEINIT:
-    case PROTOCMD_RESET:
-        CLOCK_StopTimer();
-        return result(NRF24L01_Reset() ? 1 : -1);
     case PROTOCMD_CHECK_AUTOBIND:
         return result(0);
     case PROTOCMD_NUMCHAN:
         return result(10);
     case PROTOCMD_DEFAULT_NUMCHAN:
         return result(6);
-    case PROTOCMD_CURRENT_ID:
-        return result((intptr_t)Model.fixed_id);
-    case PROTOCMD_SET_TXPOWER:
-        tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
-        NRF24L01_SetPower(Model.tx_power);
-        return result(0);
     case PROTOCMD_GETOPTIONS:
         return v202_opts;
-    case PROTOCMD_TELEMETRYSTATE:
-        return result(PROTO_TELEM_UNSUPPORTED);
     default:
-        return result(0);
+        return NRF24_CommonCmds(cmd, &tx_power);
     }
 }

@@ -3,6 +3,7 @@
 // acknowledges it and data follows; when the chip gives up on it, six
 // bind packets go out on the shared bind address and the own address is
 // tried again. Each packet waits until the chip has finished the last.
+#include "protocol/nrf24_cmds.h"
 #include "protocol/yd717_nrf24l01.h"
 
 #include <atomic>
@@ -266,27 +267,15 @@ const void* YD717_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_BIND:
         initialize();
         return result(0);
-    case PROTOCMD_DEINIT:
-    case PROTOCMD_RESET:
-        CLOCK_StopTimer();
-        return result(NRF24L01_Reset() ? 1 : -1);
     case PROTOCMD_CHECK_AUTOBIND:
         return result(1);
     case PROTOCMD_NUMCHAN:
         return result(6);
     case PROTOCMD_DEFAULT_NUMCHAN:
         return result(5);
-    case PROTOCMD_CURRENT_ID:
-        return result((intptr_t)Model.fixed_id);
     case PROTOCMD_GETOPTIONS:
         return Model.protocol == PROTOCOL_YD717 ? yd717_opts : nullptr;
-    case PROTOCMD_SET_TXPOWER:
-        tx_power.store((u8)Model.tx_power, std::memory_order_relaxed);
-        NRF24L01_SetPower(Model.tx_power);
-        return result(0);
-    case PROTOCMD_TELEMETRYSTATE:
-        return result(PROTO_TELEM_UNSUPPORTED);
     default:
-        return result(0);
+        return NRF24_CommonCmds(cmd, &tx_power);
     }
 }
